@@ -1,0 +1,61 @@
+#pragma once
+// Events the device sends to the whole app, and the listeners that take them.
+#include <optional>
+#include <string>
+
+#include "platform/core/Signal.h"
+
+namespace platform {
+
+struct FrameEvent {
+    double timeMs = 0;  // clock time of the frame
+    long frame = 0;     // frames since start
+};
+
+// "portrait", "portraitUpsideDown", "landscapeLeft", "landscapeRight", "faceUp", "faceDown"
+struct OrientationEvent {
+    std::string type;
+};
+
+// "applicationStart", "applicationSuspend", "applicationResume", "applicationExit", "applicationOpen"
+struct SystemEvent {
+    std::string type;
+    std::string url;  // for "applicationOpen"
+};
+
+// keyName "back" is the hardware back key; phase "down" or "up".
+struct KeyEvent {
+    std::string keyName;
+    std::string phase;
+};
+
+struct LocationEvent {
+    double latitude = 0;
+    double longitude = 0;
+    double altitude = 0;
+    double accuracy = 0;
+    double speed = 0;
+    double direction = 0;
+    double timeSeconds = 0;
+    // Set when there is no fix: the listener gets an error instead of a position.
+    std::optional<int> errorCode;
+    std::string errorMessage;
+};
+
+struct HeadingEvent {
+    double magnetic = 0;
+    double geographic = 0;
+};
+
+struct RuntimeEvents {
+    Signal<void(const FrameEvent&)> enterFrame;
+    Signal<void()> resize;
+    Signal<void(const OrientationEvent&)> orientation;
+    Signal<void(const SystemEvent&)> system;
+    // The most recent listener is asked first; one that returns true handles the key.
+    Signal<bool(const KeyEvent&)> key;
+    Signal<void(const LocationEvent&)> location;
+    Signal<void(const HeadingEvent&)> heading;
+};
+
+}  // namespace platform
