@@ -1,0 +1,73 @@
+#include "platform/render/CairoBitmap.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+uint32_t channel8(double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+// Tints are told apart at 8 bits a channel, the precision they are drawn with.
+uint32_t tintKey(Color c) { return (channel8(c.r) << 16) | (channel8(c.g) << 8) | channel8(c.b); }
+
+cairo_surface_t* multiplied(cairo_surface_t* src, uint32_t key) {
+    int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(src);
+    const unsigned char* in = cairo_image_surface_get_data(src);
+    unsigned char* dst = cairo_image_surface_get_data(out);
+    int inStride = cairo_image_surface_get_stride(src), outStride = cairo_image_surface_get_stride(out);
+    uint32_t tr = (key >> 16) & 0xff, tg = (key >> 8) & 0xff, tb = key & 0xff;
+    auto mul = [](uint32_t c, uint32_t t) { return (c * t + 127) / 255; };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint32_t p;
+            std::memcpy(&p, in + static_cast<size_t>(y) * inStride + x * 4, 4);
+            // Premultiplied colours stay premultiplied when scaled by a factor below one.
+            uint32_t q = (p & 0xff000000u) | (mul((p >> 16) & 0xff, tr) << 16) | (mul((p >> 8) & 0xff, tg) << 8) |
+                         mul(p & 0xff, tb);
+            std::memcpy(dst + static_cast<size_t>(y) * outStride + x * 4, &q, 4);
+        }
+    }
+    cairo_surface_mark_dirty(out);
+    return out;
+}
+
+}  // namespace
+
+CairoBitmap::CairoBitmap(cairo_surface_t* surface) : surface_(surface) {
+    width_ = cairo_image_surface_get_width(surface_);
+    height_ = cairo_image_surface_get_height(surface_);
+}
+
+CairoBitmap::~CairoBitmap() {
+    for (auto& t : tints_) cairo_surface_destroy(t.surface);
+    cairo_surface_destroy(surface_);
+}
+
+size_t CairoBitmap::byteSize() const {
+    return static_cast<size_t>(cairo_image_surface_get_stride(surface_)) * static_cast<size_t>(height_);
+}
+
+cairo_surface_t* CairoBitmap::tinted(Color tint) {
+    uint32_t key = tintKey(tint);
+    if (key == 0xffffffu) return surface_;
+    auto it = std::find_if(tints_.begin(), tints_.end(), [key](const TintedCopy& t) { return t.key == key; });
+    if (it != tints_.end()) {
+        std::rotate(it, it + 1, tints_.end());
+        return tints_.back().surface;
+    }
+    if (tints_.size() >= kTintedCopies) {
+        cairo_surface_destroy(tints_.front().surface);
+        tints_.erase(tints_.begin());
+    }
+    tints_.push_back({key, multiplied(surface_, key)});
+    return tints_.back().surface;
+}
+
+}  // namespace platform

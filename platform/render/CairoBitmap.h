@@ -1,0 +1,43 @@
+#pragma once
+// The renderer's decoded picture: a premultiplied ARGB32 cairo surface.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/display/Geometry.h"
+#include "platform/display/Image.h"
+
+struct _cairo_surface;
+
+namespace platform {
+
+class CairoBitmap : public Bitmap {
+public:
+    // Takes over a reference to an ARGB32 image surface.
+    explicit CairoBitmap(_cairo_surface* surface);
+    ~CairoBitmap() override;
+    CairoBitmap(const CairoBitmap&) = delete;
+    CairoBitmap& operator=(const CairoBitmap&) = delete;
+
+    int pixelWidth() const override { return width_; }
+    int pixelHeight() const override { return height_; }
+    size_t byteSize() const;
+
+    _cairo_surface* surface() const { return surface_; }
+    // The picture with every colour multiplied by tint's (its alpha is left to the
+    // caller). Copies are kept for the last few tints, as tints rarely change.
+    _cairo_surface* tinted(Color tint);
+
+    static constexpr size_t kTintedCopies = 4;
+
+private:
+    struct TintedCopy {
+        uint32_t key = 0;
+        _cairo_surface* surface = nullptr;
+    };
+    _cairo_surface* surface_;
+    int width_ = 0, height_ = 0;
+    std::vector<TintedCopy> tints_;  // most recent last
+};
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// Decodes picture files into cairo surfaces: PNG through cairo, JPEG and the
+// other formats through SDL2_image. A bounded cache by path means a picture
+// used on many screens is decoded once; a file changed on disk (a content
+// update) is decoded again.
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/display/Image.h"
+#include "platform/render/LruCache.h"
+
+namespace platform {
+
+class CairoBitmap;
+
+class CairoImageLoader : public ImageLoader {
+public:
+    CairoImageLoader();
+    // The cache's bookkeeping refers to this loader, so it stays where it was made.
+    CairoImageLoader(const CairoImageLoader&) = delete;
+    CairoImageLoader& operator=(const CairoImageLoader&) = delete;
+
+    // nullptr when the file is missing, unreadable, too large or does not decode.
+    std::shared_ptr<Bitmap> load(const std::string& path) override;
+
+    // Decodes without the cache.
+    static std::shared_ptr<CairoBitmap> decode(const std::string& path);
+
+    size_t cachedImages() const { return cache_.size(); }
+    size_t cachedBytes() const { return cachedBytes_; }
+    void clearCache() { cache_.clear(); }
+
+    // Pictures kept decoded, by count and by memory; the oldest go first.
+    static constexpr size_t kImageCacheCapacity = 128;
+    static constexpr size_t kImageCacheBytes = 256u << 20;
+    // Larger pictures are refused rather than decoded into hundreds of megabytes.
+    static constexpr int kMaxImageSide = 8192;
+
+private:
+    struct Entry {
+        std::shared_ptr<CairoBitmap> bitmap;
+        std::filesystem::file_time_type modified;
+        std::uintmax_t fileSize = 0;
+        size_t bytes = 0;
+    };
+    size_t cachedBytes_ = 0;
+    LruCache<std::string, Entry> cache_;
+};
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// Gives pango the bundled Roboto families and nothing else, so that a text has
+// the same size on every machine whatever fonts it has installed. The fonts come
+// from Debian's fonts-roboto-unhinted package.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct _FcConfig;
+struct _PangoFontMap;
+
+namespace platform {
+
+class FontSetup {
+public:
+    // Builds, once per process, a fontconfig set holding only the bundled files
+    // and a pango font map over it. Later calls return the first result. On
+    // failure returns false and says why in *error (when given).
+    static bool registerBundledFonts(std::string* error = nullptr);
+
+    // The font map over the bundled fonts; nullptr until registerBundledFonts succeeds.
+    static _PangoFontMap* fontMap();
+
+    // Where the bundled files are looked for, in order.
+    static std::vector<std::filesystem::path> fontFolders();
+
+    // The bundled font files found in folders (Roboto-*.ttf, RobotoCondensed-*.ttf).
+    static std::vector<std::filesystem::path> findFontFiles(const std::vector<std::filesystem::path>& folders);
+
+    // A fresh fontconfig set holding exactly the bundled files found in folders;
+    // nullptr (and *error) when Roboto Regular is not among them. The caller
+    // owns the result (FcConfigDestroy).
+    static _FcConfig* buildConfig(const std::vector<std::filesystem::path>& folders, std::string* error);
+
+    // The file every unknown font name falls back to; it must be present.
+    static constexpr const char* kRequiredFile = "Roboto-Regular.ttf";
+};
+
+}  // namespace platform

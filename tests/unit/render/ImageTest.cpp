@@ -1,0 +1,181 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <random>
+
+#include "RenderFixtures.h"
+#include "platform/display/Display.h"
+#include "platform/render/CairoBitmap.h"
+#include "platform/render/CairoImageLoader.h"
+#include "platform/render/Renderer.h"
+
+using namespace platform;
+using rendertest::describe;
+using rendertest::near;
+
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A display over a resource folder, drawn on a 40 x 40 stage.
+struct ImageScene {
+    rendertest::TempDir dir;
+    Folders folders = Folders::underRoot(dir.path() / "root", dir.path());
+    Stage stage{40, 40};
+    PangoTextEngine text;
+    CairoImageLoader images;
+    Display display{stage, folders, text, images};
+    Renderer renderer{text};
+
+    Frame draw(double scale) {
+        Frame f(static_cast<int>(40 * scale), static_cast<int>(40 * scale));
+        renderer.render(stage, f, scale, kWhite);
+        return f;
+    }
+};
+
+}  // namespace
+
+TEST(CairoImageLoader, DecodesPngAndJpegOnceEach) {
+    rendertest::TempDir dir;
+    rendertest::writeSolidPng(dir.file("red.png"), 6, 4, kRed);
+    SDL_Surface* jpeg = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(jpeg, nullptr, SDL_MapRGB(jpeg->format, 0, 0, 255));
+    ASSERT_EQ(IMG_SaveJPG(jpeg, dir.file("blue.jpg").c_str(), 95), 0) << IMG_GetError();
+    SDL_FreeSurface(jpeg);
+
+    CairoImageLoader loader;
+    auto png = loader.load(dir.file("red.png"));
+    auto jpg = loader.load(dir.file("blue.jpg"));
+    ASSERT_TRUE(png);
+    ASSERT_TRUE(jpg);
+    EXPECT_EQ(png->pixelWidth(), 6);
+    EXPECT_EQ(png->pixelHeight(), 4);
+    EXPECT_EQ(jpg->pixelWidth(), 8);
+    EXPECT_EQ(loader.load(dir.file("red.png")), png) << "served from the cache";
+    EXPECT_EQ(loader.cachedImages(), 2u);
+
+    auto pixelOf = [](const std::shared_ptr<Bitmap>& b) {
+        auto* s = static_cast<CairoBitmap*>(b.get())->surface();
+        uint32_t p;
+        std::memcpy(&p, cairo_image_surface_get_data(s), 4);
+        return p;
+    };
+    EXPECT_EQ(pixelOf(png), 0xffff0000u);
+    EXPECT_TRUE(near(pixelOf(jpg), 0, 0, 255, 4)) << describe(pixelOf(jpg));
+
+    // A file replaced on disk (a content update) is decoded again.
+    rendertest::writeSolidPng(dir.file("red.png"), 9, 9, kBlue);
+    auto replaced = loader.load(dir.file("red.png"));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->pixelWidth(), 9);
+}
+
+TEST(CairoImageLoader, MissingAndBrokenFilesGiveNothing) {
+    rendertest::TempDir dir;
+    rendertest::writeSolidPng(dir.file("good.png"), 16, 16, kRed);
+    std::string good = readBytes(dir.file("good.png"));
+    writeBytes(dir.file("truncated.png"), good.substr(0, good.size() / 2));
+    writeBytes(dir.file("header-only.png"), good.substr(0, 30));
+    std::mt19937 rng(7);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = static_cast<char>(rng());
+    writeBytes(dir.file("noise.jpg"), noise);
+    writeBytes(dir.file("noise-after-signature.png"), good.substr(0, 8) + noise);
+    writeBytes(dir.file("empty.png"), "");
+    // A PNG header claiming a picture far larger than any the app draws.
+    std::string huge = good.substr(0, 16) + std::string("\x00\x01\x00\x00\x00\x01\x00\x00", 8) + good.substr(24);
+    writeBytes(dir.file("huge.png"), huge);
+
+    CairoImageLoader loader;
+    for (const char* name : {"missing.png", "truncated.png", "header-only.png", "noise.jpg",
+                             "noise-after-signature.png", "empty.png", "huge.png"}) {
+        EXPECT_EQ(loader.load(dir.file(name)), nullptr) << name;
+    }
+    EXPECT_EQ(loader.load(dir.path().string()), nullptr) << "a folder";
+    EXPECT_EQ(loader.cachedImages(), 0u);
+}
+
+TEST(CairoImageLoader, TheCacheStaysBounded) {
+    rendertest::TempDir dir;
+    CairoImageLoader loader;
+    for (size_t i = 0; i < CairoImageLoader::kImageCacheCapacity + 5; ++i) {
+        std::string path = dir.file("p" + std::to_string(i) + ".png");
+        rendertest::writeSolidPng(path, 2, 2, kRed);
+        ASSERT_TRUE(loader.load(path));
+    }
+    EXPECT_EQ(loader.cachedImages(), CairoImageLoader::kImageCacheCapacity);
+    EXPECT_EQ(loader.cachedBytes(), CairoImageLoader::kImageCacheCapacity * 2 * 2 * 4);
+}
+
+TEST(ImageRendering, NewImageRectPicksTheDoubleResolutionFile) {
+    ImageScene s;
+    rendertest::writeSolidPng(s.dir.file("icon.png"), 10, 10, kRed);
+    rendertest::writeSolidPng(s.dir.file("icon@2x.png"), 20, 20, kBlue);
+    rendertest::writeSolidPng(s.dir.file("plain.png"), 10, 10, kRed);
+
+    s.display.setPixelScale(2);
+    Image* icon = s.display.newImageRect(nullptr, "icon.png", BaseDir::Resource, 10, 10);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->bitmap()->pixelWidth(), 20);
+    icon->x = icon->y = 20;  // content 15..25, pixels 30..50
+    Image* plain = s.display.newImageRect(nullptr, "plain.png", BaseDir::Resource, 10, 10);
+    ASSERT_NE(plain, nullptr);
+    plain->x = plain->y = 5;
+    Frame f = s.draw(2);
+    EXPECT_TRUE(near(f.pixel(30, 30), 0, 0, 255, 0)) << describe(f.pixel(30, 30));
+    EXPECT_TRUE(near(f.pixel(49, 49), 0, 0, 255, 0)) << describe(f.pixel(49, 49));
+    EXPECT_TRUE(near(f.pixel(50, 50), 255, 255, 255, 0));
+    EXPECT_TRUE(near(f.pixel(19, 19), 255, 0, 0, 0)) << "1x file without a twin, scaled up";
+
+    s.display.setPixelScale(1);
+    Image* low = s.display.newImageRect(nullptr, "icon.png", BaseDir::Resource, 10, 10);
+    ASSERT_NE(low, nullptr);
+    EXPECT_EQ(low->bitmap()->pixelWidth(), 10);
+
+    EXPECT_EQ(s.display.newImageRect(nullptr, "absent.png", BaseDir::Resource, 10, 10), nullptr);
+    writeBytes(s.dir.file("broken.png"), "\x89PNG not really");
+    EXPECT_EQ(s.display.newImageRect(nullptr, "broken.png", BaseDir::Resource, 10, 10), nullptr);
+}
+
+TEST(ImageRendering, SheetFramesDoNotBleedAndTintMultiplies) {
+    ImageScene s;
+    rendertest::writeSolidPng(s.dir.file("sheet.png"), 20, 10, kRed, &kBlue);  // frame 1 red, frame 2 blue
+    SheetOptions opts;
+    opts.frames = {{0, 0, 10, 10}, {10, 0, 10, 10}};
+    auto sheet = s.display.newImageSheet("sheet.png", BaseDir::Resource, opts);
+    ASSERT_TRUE(sheet);
+    Image* blue = s.display.newImageFromSheet(nullptr, sheet, 2, 20, 20);  // scaled up twice, then by the pixel scale
+    ASSERT_NE(blue, nullptr);
+    blue->x = blue->y = 20;  // content 10..30
+    Frame f = s.draw(2);
+    for (int p : {20, 21, 40, 58, 59}) {
+        EXPECT_TRUE(near(f.pixel(p, 40), 0, 0, 255, 1)) << p << ": " << describe(f.pixel(p, 40));
+        EXPECT_TRUE(near(f.pixel(40, p), 0, 0, 255, 1)) << p << ": " << describe(f.pixel(40, p));
+    }
+    EXPECT_TRUE(near(f.pixel(19, 40), 255, 255, 255, 0));
+
+    ASSERT_TRUE(blue->setFrame(1));
+    blue->tint = {0.5, 1, 1, 1};  // red halved
+    f = s.draw(2);
+    EXPECT_TRUE(near(f.pixel(40, 40), 128, 0, 0, 1)) << describe(f.pixel(40, 40));
+
+    blue->tint = {1, 1, 1, 0.5};  // tint alpha fades like the object's alpha
+    f = s.draw(2);
+    EXPECT_TRUE(near(f.pixel(40, 40), 255, 128, 128, 1)) << describe(f.pixel(40, 40));
+}

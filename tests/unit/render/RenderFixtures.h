@@ -1,0 +1,73 @@
+#pragma once
+// Small helpers shared by the renderer's tests: a temporary folder that cleans
+// itself up, PNG pictures drawn on the spot, and pixel channel access.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/display/Geometry.h"
+
+namespace rendertest {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "valdoria-render-XXXXXX").string();
+        char* made = mkdtemp(pattern.data());
+        EXPECT_NE(made, nullptr);
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Writes a w x h PNG filled with one colour; when `split` is given, the right
+// half is drawn in it instead (to tell left from right, or sheet frames apart).
+inline void writeSolidPng(const std::string& path, int w, int h, platform::Color c,
+                          const platform::Color* split = nullptr) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_paint(cr);
+    if (split) {
+        cairo_set_source_rgba(cr, split->r, split->g, split->b, split->a);
+        cairo_rectangle(cr, w / 2.0, 0, w / 2.0, h);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    ASSERT_EQ(cairo_surface_write_to_png(s, path.c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(s);
+}
+
+inline int alphaOf(uint32_t p) { return static_cast<int>(p >> 24); }
+inline int redOf(uint32_t p) { return static_cast<int>((p >> 16) & 0xff); }
+inline int greenOf(uint32_t p) { return static_cast<int>((p >> 8) & 0xff); }
+inline int blueOf(uint32_t p) { return static_cast<int>(p & 0xff); }
+
+// Whether pixel p is colour (r, g, b) on an opaque frame, give or take tolerance per channel.
+inline bool near(uint32_t p, int r, int g, int b, int tolerance = 2) {
+    return std::abs(redOf(p) - r) <= tolerance && std::abs(greenOf(p) - g) <= tolerance &&
+           std::abs(blueOf(p) - b) <= tolerance;
+}
+
+inline std::string describe(uint32_t p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "a=%d r=%d g=%d b=%d", alphaOf(p), redOf(p), greenOf(p), blueOf(p));
+    return buf;
+}
+
+}  // namespace rendertest
