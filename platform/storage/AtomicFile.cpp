@@ -1,0 +1,141 @@
+#include "platform/storage/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string errnoText() { return std::strerror(errno); }
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+AtomicWriter::AtomicWriter(fs::path target, fs::perms perms) : target_(std::move(target)) {
+    fs::path folder = target_.parent_path();
+    if (folder.empty()) folder = ".";
+    // The temporary is hidden and named after the target so a leftover from a power cut is recognisable.
+    std::string pattern = (folder / ("." + target_.filename().string() + ".tmp-XXXXXX")).string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    fd_ = ::mkostemp(buf.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        fail("cannot create a temporary file in " + folder.string() + ": " + errnoText());
+        return;
+    }
+    tempPath_ = buf.data();
+    // fchmod ignores the umask, so the file gets exactly the permissions asked for.
+    if (::fchmod(fd_, static_cast<mode_t>(perms) & 07777) != 0) {
+        fail("cannot set permissions: " + errnoText());
+        abort();
+    }
+}
+
+AtomicWriter::~AtomicWriter() { abort(); }
+
+bool AtomicWriter::fail(const std::string& what) {
+    if (error_.empty()) error_ = what;
+    return false;
+}
+
+bool AtomicWriter::append(std::string_view bytes) {
+    if (fd_ < 0) return fail("the file is not open");
+    if (!writeAll(fd_, bytes)) {
+        fail("cannot write " + tempPath_.string() + ": " + errnoText());
+        abort();
+        return false;
+    }
+    return true;
+}
+
+bool AtomicWriter::commit() {
+    if (fd_ < 0) return fail("the file is not open");
+    if (::fsync(fd_) != 0) {
+        fail("cannot sync " + tempPath_.string() + ": " + errnoText());
+        abort();
+        return false;
+    }
+    if (::close(fd_) != 0) {
+        fd_ = -1;
+        fail("cannot close " + tempPath_.string() + ": " + errnoText());
+        abort();
+        return false;
+    }
+    fd_ = -1;
+    if (beforeRename && !beforeRename(tempPath_)) {
+        fail("the save was stopped before the rename");
+        abort();
+        return false;
+    }
+    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+        fail("cannot replace " + target_.string() + ": " + errnoText());
+        abort();
+        return false;
+    }
+    tempPath_.clear();
+    // The new file is in place whatever the folder sync says; a failed sync only
+    // leaves its durability across a power cut in doubt, so it does not fail the save.
+    fs::path folder = target_.parent_path();
+    syncFolder(folder.empty() ? fs::path(".") : folder);
+    return true;
+}
+
+void AtomicWriter::abort() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!tempPath_.empty()) {
+        ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+    }
+}
+
+bool writeFileAtomic(const fs::path& path, std::string_view bytes, fs::perms perms, std::string* error) {
+    AtomicWriter writer(path, perms);
+    bool ok = writer.isOpen() && writer.append(bytes) && writer.commit();
+    if (!ok && error) *error = writer.error();
+    return ok;
+}
+
+std::optional<std::string> readFile(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(out).str();
+}
+
+bool syncFolder(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#include "platform/storage/SqliteDatabase.h"
+
+#include "platform/storage/SqliteStatement.h"
+
+namespace platform {
+
+namespace {
+// Waiting this long for a lock held by another connection beats failing at once with SQLITE_BUSY.
+constexpr int kBusyTimeoutMs = 2000;
+}
+
+std::optional<Database> Database::open(const std::filesystem::path& path, int flags, std::string* error) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        if (error) *error = "cannot open " + path.string() + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        return std::nullopt;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return Database(db);
+}
+
+std::optional<Database> Database::openReadOnly(const std::filesystem::path& path, std::string* error) {
+    return open(path, SQLITE_OPEN_READONLY, error);
+}
+
+std::optional<Database> Database::openReadWrite(const std::filesystem::path& path, bool create,
+                                                std::string* error) {
+    return open(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), error);
+}
+
+bool Database::exec(FixedSql sql, std::string* error) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db_.get(), sql.text(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK && error) *error = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    return rc == SQLITE_OK;
+}
+
+std::optional<Statement> Database::prepare(std::string_view sql, std::string* error) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
+    if (rc != SQLITE_OK || !stmt) {
+        if (error) *error = rc != SQLITE_OK ? sqlite3_errmsg(db_.get()) : "the SQL holds no statement";
+        sqlite3_finalize(stmt);
+        return std::nullopt;
+    }
+    return Statement(db_.get(), stmt);
+}
+
+bool Database::tableExists(std::string_view table) {
+    auto st = prepare("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1");
+    return st && st->bind(1, table) && st->step();
+}
+
+std::vector<std::string> Database::columnNames(std::string_view table) {
+    std::vector<std::string> names;
+    // The table-valued form of the pragma takes the table name as a bound value.
+    auto st = prepare("SELECT name FROM pragma_table_info(?1) ORDER BY cid");
+    if (!st || !st->bind(1, table)) return names;
+    while (st->step()) {
+        if (auto name = st->text(0)) names.push_back(*name);
+    }
+    return names;
+}
+
+std::int64_t Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_.get()); }
+
+int Database::changes() const { return sqlite3_changes(db_.get()); }
+
+std::string Database::lastError() const { return sqlite3_errmsg(db_.get()); }
+
+std::string escapeLike(std::string_view text, char escapeChar) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == escapeChar) out += escapeChar;
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// Zip work on a worker thread, with progress and completion delivered on the
+// event thread. Jobs run one at a time, in order, so two unpacks into the same
+// folder never race. Dropping a job's handle cancels it: an unpack stopped that
+// way leaves its destination as it was, and its callbacks are never called.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/Handle.h"
+#include "platform/core/WorkerPool.h"
+#include "platform/storage/Zip.h"
+
+namespace platform {
+
+struct ZipResult {
+    bool ok = false;
+    std::string error;
+};
+
+class ZipJobs {
+public:
+    using DoneFn = std::function<void(const ZipResult&)>;
+
+    explicit ZipJobs(EventLoop& loop);
+    // Cancels every job and waits for the one running to stop.
+    ~ZipJobs();
+    ZipJobs(const ZipJobs&) = delete;
+    ZipJobs& operator=(const ZipJobs&) = delete;
+
+    [[nodiscard]] Handle unpackAsync(std::filesystem::path zipPath, std::filesystem::path destFolder,
+                                     ZipProgressFn onProgress, DoneFn onDone, ZipLimits limits = {});
+    [[nodiscard]] Handle unpackIntoAsync(std::filesystem::path zipPath, std::filesystem::path destFolder,
+                                         ZipProgressFn onProgress, DoneFn onDone, ZipLimits limits = {});
+    [[nodiscard]] Handle packAsync(std::filesystem::path sourceFolder, std::filesystem::path zipPath, DoneFn onDone);
+
+private:
+    struct Job;
+    // The work itself, run on the worker with options that carry the job's cancel flag and progress.
+    using Work = std::function<bool(const UnpackOptions& options, std::string* error)>;
+
+    Handle start(Work work, ZipLimits limits, ZipProgressFn onProgress, DoneFn onDone);
+
+    EventLoop& loop_;
+    std::mutex jobsMutex_;
+    std::vector<std::weak_ptr<Job>> jobs_;
+    // Last member: destroyed first, so the running job finishes while the rest is still alive.
+    WorkerPool pool_{1};
+};
+
+}  // namespace platform

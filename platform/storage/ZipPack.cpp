@@ -1,0 +1,148 @@
+// Packing: the archive is built under a temporary name beside zipPath and renamed
+// over it once libzip has written it completely.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/Folders.h"
+#include "platform/storage/Zip.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr mode_t kZipFileMode = 0644;
+constexpr zip_int64_t kWholeFile = -1;  // zip_source_file length meaning "to the end"
+constexpr zip_uint32_t kFileAttributes = (S_IFREG | 0644u) << 16;
+constexpr zip_uint32_t kFolderAttributes = (S_IFDIR | 0755u) << 16;
+// The end-of-central-directory record alone: libzip writes no file at all for an empty archive.
+constexpr char kEmptyZip[22] = {'P', 'K', 5, 6};
+
+struct PackItem {
+    std::string name;  // entry name, '/'-separated; folders end without '/'
+    fs::path source;   // empty for a folder
+};
+
+bool fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+bool syncFile(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool addItem(zip_t* archive, const PackItem& item, std::string* error) {
+    if (auto problem = entryNameProblem(item.name)) {
+        return fail(error, "\"" + item.name + "\" cannot be packed: " + *problem);
+    }
+    zip_int64_t index = -1;
+    if (item.source.empty()) {
+        index = zip_dir_add(archive, item.name.c_str(), ZIP_FL_ENC_UTF_8);
+    } else {
+        zip_source_t* source = zip_source_file(archive, item.source.c_str(), 0, kWholeFile);
+        if (source) {
+            index = zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+            if (index < 0) zip_source_free(source);
+        }
+    }
+    if (index < 0) return fail(error, "cannot add \"" + item.name + "\": " + zip_strerror(archive));
+    zip_uint32_t attributes = item.source.empty() ? kFolderAttributes : kFileAttributes;
+    zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX, attributes);
+    return true;
+}
+
+bool writeZip(const std::vector<PackItem>& items, const fs::path& zipPath, std::string* error) {
+    const fs::path target = fs::absolute(zipPath);
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0) return fail(error, "cannot create a file beside " + target.string() + ": " + std::strerror(errno));
+    ::close(fd);
+    const fs::path temp(buf.data());
+    auto discard = [&](const std::string& why) {
+        ::unlink(temp.c_str());
+        return fail(error, why);
+    };
+
+    int code = 0;
+    zip_t* archive = zip_open(temp.c_str(), ZIP_TRUNCATE, &code);
+    if (!archive) return discard("cannot start " + target.string());
+    for (const auto& item : items) {
+        if (!addItem(archive, item, error)) {
+            zip_discard(archive);
+            ::unlink(temp.c_str());
+            return false;
+        }
+    }
+    if (zip_close(archive) != 0) {
+        std::string why = zip_strerror(archive);
+        zip_discard(archive);
+        return discard("cannot write " + target.string() + ": " + why);
+    }
+    if (items.empty()) {
+        ::unlink(temp.c_str());
+        return writeFileAtomic(target, std::string_view(kEmptyZip, sizeof kEmptyZip),
+                               static_cast<fs::perms>(kZipFileMode), error);
+    }
+    ::chmod(temp.c_str(), kZipFileMode);
+    if (!syncFile(temp)) return discard("cannot sync " + temp.string());
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        return discard("cannot replace " + target.string() + ": " + std::strerror(errno));
+    }
+    syncFolder(target.parent_path());
+    return true;
+}
+
+}  // namespace
+
+bool Zip::pack(const fs::path& sourceFolder, const fs::path& zipPath, std::string* error) {
+    std::error_code ec;
+    if (!fs::is_directory(sourceFolder, ec)) return fail(error, sourceFolder.string() + " is not a folder");
+    std::vector<PackItem> items;
+    for (fs::recursive_directory_iterator it(sourceFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        auto status = it->symlink_status(ec);
+        std::string name = it->path().lexically_relative(sourceFolder).generic_string();
+        if (fs::is_directory(status)) {
+            items.push_back({name, {}});
+        } else if (fs::is_regular_file(status)) {
+            items.push_back({name, it->path()});
+        }
+    }
+    if (ec) return fail(error, "cannot list " + sourceFolder.string() + ": " + ec.message());
+    // Sorted names make the same folder give the same archive.
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    for (auto& item : items) {
+        if (item.source.empty()) item.name += '/';
+    }
+    return writeZip(items, zipPath, error);
+}
+
+bool Zip::pack(const fs::path& baseFolder, const std::vector<std::string>& names, const fs::path& zipPath,
+               std::string* error) {
+    std::vector<PackItem> items;
+    for (const auto& name : names) {
+        auto path = safeJoin(baseFolder, name);
+        std::error_code ec;
+        if (!path || !fs::is_regular_file(fs::symlink_status(*path, ec))) {
+            return fail(error, "\"" + name + "\" is not a file inside " + baseFolder.string());
+        }
+        items.push_back({fs::path(name).lexically_normal().generic_string(), *path});
+    }
+    return writeZip(items, zipPath, error);
+}
+
+}  // namespace platform
