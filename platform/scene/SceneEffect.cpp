@@ -1,0 +1,44 @@
+#include "platform/scene/SceneEffect.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace platform {
+
+SceneEffect::SceneEffect(Transitions& transitions, Group* enteringView, Group* leavingView, double time,
+                         double width, double height)
+    : entering(enteringView),
+      leaving(leavingView),
+      timeMs(time),
+      contentWidth(width),
+      contentHeight(height),
+      transitions_(transitions) {}
+
+SceneEffect::~SceneEffect() {
+    for (TransitionId id : tweens_) transitions_.cancel(id);
+}
+
+TransitionId SceneEffect::to(DisplayObject* target, TweenParams params) {
+    TransitionId id = transitions_.to(target, std::move(params));
+    if (id != 0) tweens_.push_back(id);
+    return id;
+}
+
+std::function<void()> SceneEffect::finishLater() {
+    ++*waiting_;
+    std::weak_ptr<int> waiting = waiting_;
+    auto called = std::make_shared<bool>(false);
+    return [waiting, called] {
+        if (*called) return;
+        *called = true;
+        if (auto w = waiting.lock()) --*w;
+    };
+}
+
+bool SceneEffect::finished() const {
+    // A tween whose target went away counts as ended, so a change never hangs on it.
+    return *waiting_ == 0 &&
+           std::none_of(tweens_.begin(), tweens_.end(), [&](TransitionId id) { return transitions_.isRunning(id); });
+}
+
+}  // namespace platform
