@@ -1,0 +1,33 @@
+#include "platform/services/PushService.h"
+
+#include <utility>
+
+namespace platform {
+
+void PushService::setUp(std::string appId, std::string senderNumber, Callback callback) {
+    appId_ = std::move(appId);
+    senderNumber_ = std::move(senderNumber);
+    callback_ = std::move(callback);
+    recorder_.record("push.setUp", {{"appId", appId_}, {"senderNumber", senderNumber_}});
+    if (!callback_) return;
+    auto waiting = std::exchange(waiting_, {});
+    for (auto& data : waiting) callback_(data);
+}
+
+void PushService::setTag(const std::string& key, const std::string& value) {
+    tags_[key] = value;
+    recorder_.record("push.setTag", {{"key", key}, {"value", value}});
+}
+
+void PushService::deliver(nlohmann::json additionalData) {
+    recorder_.record("push.deliver", {{"data", additionalData}});
+    if (!callback_) {
+        waiting_.push_back(std::move(additionalData));
+        return;
+    }
+    // A copy: the callback may set the service up again and replace itself.
+    auto callback = callback_;
+    callback(additionalData);
+}
+
+}  // namespace platform
