@@ -1,0 +1,209 @@
+#include "platform/host/DesktopHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <thread>
+
+namespace platform {
+
+namespace {
+constexpr int kMouseTouchId = 1;
+const Color kBackground{0, 0, 0, 1};
+// Longest nap between looks at the window's events.
+constexpr double kMaxNapMs = 5;
+}  // namespace
+
+DesktopHost::DesktopHost(SystemConfig config)
+    : system_(std::make_unique<System>(std::move(config), std::make_unique<RealClock>())) {
+    frameListener_ = system_->runtime().enterFrame.connect([this](const FrameEvent&) { dirty_ = true; });
+}
+
+DesktopHost::~DesktopHost() {
+    frameListener_.cancel();
+    system_.reset();  // the app's objects go before the window they draw in
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_) SDL_Quit();
+}
+
+bool DesktopHost::open(std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    const DeviceInfo& d = system_->device();
+    double pixelH = system_->stage().contentHeight() * d.pixelScale;
+    windowScale_ = std::min(1.0, kMaxWindowHeight / pixelH);
+    int w = static_cast<int>(std::lround(system_->stage().contentWidth() * d.pixelScale * windowScale_));
+    int h = static_cast<int>(std::lround(pixelH * windowScale_));
+    window_ = SDL_CreateWindow("Valdoria Guide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    sdl_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!sdl_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_StartTextInput();
+    return true;
+}
+
+Point DesktopHost::toContent(int wx, int wy) const {
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {wx * system_->stage().contentWidth() / std::max(1, w), wy * system_->stage().contentHeight() / std::max(1, h)};
+}
+
+void DesktopHost::fitWindow() {
+    const DeviceInfo& d = system_->device();
+    int w = static_cast<int>(std::lround(system_->stage().contentWidth() * d.pixelScale * windowScale_));
+    int h = static_cast<int>(std::lround(system_->stage().contentHeight() * d.pixelScale * windowScale_));
+    SDL_SetWindowSize(window_, w, h);
+}
+
+void DesktopHost::pumpEvents() {
+    SDL_Event e;
+    Stage& stage = system_->stage();
+    double now = system_->clock().nowMs();
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                system_->runtime().system.emit(SystemEvent{"applicationExit", ""});
+                stopped_ = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    Point p = toContent(e.button.x, e.button.y);
+                    mouseDown_ = true;
+                    stage.dispatchTouch("began", p.x, p.y, kMouseTouchId, now);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_) {
+                    Point p = toContent(e.motion.x, e.motion.y);
+                    stage.dispatchTouch("moved", p.x, p.y, kMouseTouchId, now);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    Point p = toContent(e.button.x, e.button.y);
+                    mouseDown_ = false;
+                    stage.dispatchTouch("ended", p.x, p.y, kMouseTouchId, now);
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE) {
+                    system_->runtime().key.emitUntilHandled(KeyEvent{"back", "down"});
+                } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+                    system_->native().pressReturn();
+                } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                    system_->native().deleteBackward();
+                } else if (e.key.keysym.sym == SDLK_r && (e.key.keysym.mod & KMOD_CTRL)) {
+                    system_->rotate();
+                    fitWindow();
+                }
+                break;
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_ESCAPE) {
+                    system_->runtime().key.emitUntilHandled(KeyEvent{"back", "up"});
+                }
+                break;
+            case SDL_TEXTINPUT:
+                system_->native().typeText(e.text.text);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    double scale = system_->device().pixelScale * windowScale_;
+                    double cw = e.window.data1 / scale, ch = e.window.data2 / scale;
+                    if (std::abs(cw - stage.contentWidth()) > 0.5 || std::abs(ch - stage.contentHeight()) > 0.5) {
+                        system_->resizeContent(cw, ch);
+                    }
+                }
+                dirty_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void DesktopHost::present() {
+    double scale = system_->device().pixelScale;
+    int w = static_cast<int>(std::lround(system_->stage().contentWidth() * scale));
+    int h = static_cast<int>(std::lround(system_->stage().contentHeight() * scale));
+    Frame frame(w, h);
+    renderer_.render(system_->stage(), frame, scale, kBackground);
+    if (!texture_ || textureW_ != w || textureH_ != h) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        textureW_ = w;
+        textureH_ = h;
+    }
+    SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride);
+    SDL_RenderClear(sdl_);
+    SDL_RenderCopy(sdl_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(sdl_);
+    dirty_ = false;
+}
+
+void DesktopHost::wait(double ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+    do {
+        pumpEvents();
+        system_->loop().runDue();
+        if (dirty_) present();
+        auto next = system_->loop().nextDue();
+        double nap = next ? *next - system_->clock().nowMs() : kMaxNapMs;
+        double left = std::chrono::duration<double, std::milli>(end - std::chrono::steady_clock::now()).count();
+        nap = std::clamp(std::min(nap, left), 0.0, kMaxNapMs);
+        if (nap > 0) system_->loop().waitForPost(nap);
+    } while (!stopped_ && std::chrono::steady_clock::now() < end);
+}
+
+bool DesktopHost::idle() {
+    auto start = std::chrono::steady_clock::now();
+    constexpr double kMaxIdleMs = 60000;
+    while (!stopped_) {
+        wait(EventLoop::kFrameIntervalMs);
+        EventLoop& loop = system_->loop();
+        bool busy = loop.hasPosted() || loop.workInFlight() > 0 || system_->transitions().running() > 0 ||
+                    system_->scenes().busy();
+        if (!busy) return true;
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > kMaxIdleMs)
+            return false;
+    }
+    return true;
+}
+
+bool DesktopHost::snapshot(const std::string& path, std::string& error) {
+    present();
+    // Read back what the window really shows.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    Frame frame(w, h);
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.data(), frame.stride) != 0) {
+        error = std::string("cannot read the window: ") + SDL_GetError();
+        return false;
+    }
+    if (!frame.savePng(path)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+void DesktopHost::runInteractive() {
+    while (!stopped_) wait(EventLoop::kFrameIntervalMs);
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// The host for people: an SDL2 window on the real clock. The mouse is the
+// finger, Escape the hardware back key, R turns the device, and resizing the
+// window resizes the content.
+#include <memory>
+
+#include "platform/host/HostControl.h"
+#include "platform/host/System.h"
+#include "platform/render/Frame.h"
+#include "platform/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+class DesktopHost : public HostControl {
+public:
+    // The window shows the device's pixels scaled to fit this height.
+    static constexpr int kMaxWindowHeight = 900;
+
+    explicit DesktopHost(SystemConfig config);
+    ~DesktopHost() override;
+
+    // False with a reason when no window can be opened (no display).
+    bool open(std::string& error);
+    // Runs until the window closes or the app exits.
+    void runInteractive();
+
+    System& system() override { return *system_; }
+    void wait(double ms) override;
+    bool idle() override;
+    bool snapshot(const std::string& path, std::string& error) override;
+    bool stopped() const override { return stopped_; }
+    void stop() override { stopped_ = true; }
+
+private:
+    void pumpEvents();
+    void present();
+    void fitWindow();
+    Point toContent(int wx, int wy) const;
+
+    std::unique_ptr<System> system_;
+    Renderer renderer_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureW_ = 0, textureH_ = 0;
+    double windowScale_ = 1;
+    bool mouseDown_ = false;
+    bool dirty_ = true;
+    bool stopped_ = false;
+    Handle frameListener_;
+};
+
+}  // namespace platform

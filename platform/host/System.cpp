@@ -1,0 +1,74 @@
+#include "platform/host/System.h"
+
+#include <iostream>
+
+#include "platform/render/FontSetup.h"
+
+namespace platform {
+
+System::System(SystemConfig config, std::unique_ptr<Clock> clock)
+    : device_(std::move(config.device)),
+      folders_(Folders::underRoot(config.dataRoot, config.resourceDir)),
+      settings_(std::move(config.settings)),
+      clock_(std::move(clock)) {
+    if (!config.recordFile.empty() && !recorder_.openFile(config.recordFile)) {
+        std::cerr << "cannot write the record file " << config.recordFile << "\n";
+    }
+    std::string fontError;
+    if (!FontSetup::registerBundledFonts(&fontError)) std::cerr << fontError << "\n";
+
+    loop_ = std::make_unique<EventLoop>(*clock_);
+    text_ = std::make_unique<PangoTextEngine>();
+    images_ = std::make_unique<CairoImageLoader>();
+    stage_ = std::make_unique<Stage>(device_.contentWidth, device_.contentHeight);
+    display_ = std::make_unique<Display>(*stage_, folders_, *text_, *images_);
+    display_->setPixelScale(device_.pixelScale);
+    transitions_ = std::make_unique<Transitions>(*loop_);
+    scenes_ = std::make_unique<SceneManager>(*stage_, *loop_, *transitions_);
+    widgets_ = std::make_unique<Widgets>(*display_, *loop_, *transitions_);
+    push_ = std::make_unique<PushService>(recorder_);
+    analytics_ = std::make_unique<AnalyticsService>(recorder_);
+    social_ = std::make_unique<SocialService>(recorder_);
+    native_ = std::make_unique<NativeUI>(*display_, *loop_, recorder_);
+    http_ = std::make_unique<HttpClient>(*loop_);
+    location_ = std::make_unique<LocationProvider>(*loop_);
+    heading_ = std::make_unique<HeadingProvider>(*loop_);
+    loop_->startFrames();
+}
+
+System::~System() {
+    // Users of the loop and the stage go first, in the reverse of their making.
+    heading_.reset();
+    location_.reset();
+    http_.reset();
+    native_.reset();
+    social_.reset();
+    analytics_.reset();
+    push_.reset();
+    widgets_.reset();
+    scenes_.reset();
+    transitions_.reset();
+    display_.reset();
+    stage_.reset();
+    images_.reset();
+    text_.reset();
+    loop_.reset();
+}
+
+void System::resizeContent(double width, double height) {
+    device_.contentWidth = width;
+    device_.contentHeight = height;
+    device_.pixelWidth = static_cast<int>(width * device_.pixelScale + 0.5);
+    device_.pixelHeight = static_cast<int>(height * device_.pixelScale + 0.5);
+    stage_->setContentSize(width, height);
+    loop_->runtime().resize.emit();
+}
+
+void System::rotate() {
+    device_ = device_.rotated();
+    stage_->setContentSize(device_.contentWidth, device_.contentHeight);
+    loop_->runtime().resize.emit();
+    loop_->runtime().orientation.emit(OrientationEvent{device_.orientation});
+}
+
+}  // namespace platform
