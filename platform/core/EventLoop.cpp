@@ -135,6 +135,14 @@ std::optional<double> EventLoop::nextDue(bool oneShotOnly) const {
     return std::nullopt;
 }
 
+Handle EventLoop::holdActive() {
+    ++*activeHolds_;
+    std::weak_ptr<int> counter = activeHolds_;
+    return Handle([counter] {
+        if (auto c = counter.lock()) --*c;
+    });
+}
+
 void EventLoop::startFrames() {
     if (frameTimer_) return;
     frameTimer_ = setInterval(kFrameIntervalMs, [this] {

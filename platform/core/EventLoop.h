@@ -43,6 +43,11 @@ public:
     void finishWork(std::function<void()> completion);
     int workInFlight() const;
 
+    // Something moving on its own between frames (a scroll glide): "idle" waits
+    // until every such hold is dropped.
+    [[nodiscard]] Handle holdActive();
+    int activeHolds() const { return *activeHolds_; }
+
     // Starts the 60-per-second frame events (enterFrame).
     void startFrames();
     bool framesRunning() const { return static_cast<bool>(frameTimer_); }
@@ -82,6 +87,7 @@ private:
     std::condition_variable postCv_;
     std::deque<std::function<void()>> posted_;
     int workInFlight_ = 0;
+    std::shared_ptr<int> activeHolds_ = std::make_shared<int>(0);
 
     Handle frameTimer_;
     long frameCount_ = 0;

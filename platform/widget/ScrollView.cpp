@@ -244,6 +244,7 @@ void ScrollView::startMotion(ScrollMotion motion, std::function<void()> onComple
     showScrollBar();
     if (!frameListener_) {
         frameListener_ = ctx_.loop.runtime().enterFrame.connect([this](const FrameEvent& f) { onFrame(f.timeMs); });
+        moving_ = ctx_.loop.holdActive();
     }
 }
 
@@ -252,6 +253,7 @@ bool ScrollView::stopMotion() {
     motion_.reset();
     motionDone_ = nullptr;
     frameListener_.cancel();
+    moving_.cancel();
     return wasMoving;
 }
 

@@ -174,6 +174,7 @@ private:
     std::optional<ScrollMotion> motion_;
     std::function<void()> motionDone_;
     Handle frameListener_;
+    Handle moving_;  // keeps the host from counting the app idle while the content glides
     Handle touchListener_;
 };
 
