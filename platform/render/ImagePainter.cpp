@@ -23,7 +23,8 @@ PixelRegion coveringRegion(const Image& image, int bitmapW, int bitmapH) {
 
 }  // namespace
 
-void paintImage(cairo_t* cr, const Image& image, double alpha) {
+void paintImage(PaintContext& pc, const Image& image, double alpha) {
+    cairo_t* cr = pc.cr;
     auto* bitmap = dynamic_cast<CairoBitmap*>(image.bitmap().get());
     Bounds box = image.localBounds();
     if (!bitmap || image.srcW <= 0 || image.srcH <= 0 || box.empty()) return;

@@ -12,14 +12,22 @@
 namespace platform {
 
 class PangoTextEngine;
+class MaskCache;
 
-void paintRect(cairo_t* cr, const Rect& rect, double alpha);
-void paintRoundedRect(cairo_t* cr, const RoundedRect& rect, double alpha);
-void paintCircle(cairo_t* cr, const Circle& circle, double alpha);
-void paintLine(cairo_t* cr, const Line& line, double alpha);
-void paintPolygon(cairo_t* cr, const Polygon& polygon, double alpha);
-void paintText(cairo_t* cr, const Text& text, PangoTextEngine& engine, double alpha);
-void paintImage(cairo_t* cr, const Image& image, double alpha);
+// What painting needs besides the object: the cairo context and the renderer's caches.
+struct PaintContext {
+    cairo_t* cr;
+    PangoTextEngine& text;
+    MaskCache& masks;
+};
+
+void paintRect(PaintContext& pc, const Rect& rect, double alpha);
+void paintRoundedRect(PaintContext& pc, const RoundedRect& rect, double alpha);
+void paintCircle(PaintContext& pc, const Circle& circle, double alpha);
+void paintLine(PaintContext& pc, const Line& line, double alpha);
+void paintPolygon(PaintContext& pc, const Polygon& polygon, double alpha);
+void paintText(PaintContext& pc, const Text& text, double alpha);
+void paintImage(PaintContext& pc, const Image& image, double alpha);
 
 // Sets paint as the source over box (a gradient runs from box's left edge to its
 // right edge); false when it would draw nothing.

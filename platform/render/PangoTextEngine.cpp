@@ -86,8 +86,10 @@ PangoTextEngine::Laid PangoTextEngine::layOut(const Key& key) const {
     pango_layout_set_alignment(layout, toPango(key.align));
     pango_layout_set_text(layout, key.text.data(), static_cast<int>(key.text.size()));
 
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    auto units = [](int v) { return static_cast<double>(v) / PANGO_SCALE; };
+    laid.ink = {units(ink.x), units(ink.y), units(ink.x + ink.width), units(ink.y + ink.height)};
     laid.size = {static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE};
     laid.offsetX = key.wrapWidth > 0 ? 0 : static_cast<double>(logical.x) / PANGO_SCALE;
     return laid;
@@ -97,7 +99,9 @@ const PangoTextEngine::Laid& PangoTextEngine::lay(const std::string& text, const
                                                   double wrapWidth, TextAlign align) {
     Key key{text, font, std::max(fontSize, kMinFontSize), std::max(wrapWidth, 0.0), align};
     if (Laid* hit = cache_.find(key)) return *hit;
-    return cache_.insert(key, layOut(key));
+    Laid laid = layOut(key);
+    laid.serial = nextSerial_++;
+    return cache_.insert(key, std::move(laid));
 }
 
 TextEngine::Size PangoTextEngine::measure(const std::string& text, const std::string& font, double fontSize,

@@ -4,6 +4,7 @@
 // always agree; layouts are kept in a bounded cache because the same texts are
 // drawn frame after frame.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,11 @@ public:
         std::unique_ptr<_PangoLayout, LayoutDeleter> layout;
         Size size;
         double offsetX = 0;
+        // What the glyphs cover, relative to the layout's origin.
+        Bounds ink;
+        // Tells this layout from any other the engine made, even after eviction
+        // (the renderer keys cached pixels by it).
+        uint64_t serial = 0;
     };
     // The layout for these settings, from the cache when it was made before. The
     // reference stays valid until the next call that lays out another text.
@@ -66,6 +72,7 @@ private:
 
     _PangoContext* context_ = nullptr;
     bool bundled_ = false;
+    uint64_t nextSerial_ = 1;
     LruCache<Key, Laid, KeyHash> cache_{kLayoutCacheCapacity};
 };
 

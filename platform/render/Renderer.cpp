@@ -53,18 +53,20 @@ void Renderer::render(const DisplayObject& root, Frame& frame, double pixelScale
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     double scale = pixelScale > 0 && std::isfinite(pixelScale) ? pixelScale : 1;
     cairo_scale(cr, scale, scale);
-    draw(cr, root, 1);
+    PaintContext pc{cr, *text_, masks_};
+    draw(pc, root, 1);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
 }
 
-void Renderer::draw(cairo_t* cr, const DisplayObject& obj, double inheritedAlpha) {
+void Renderer::draw(PaintContext& pc, const DisplayObject& obj, double inheritedAlpha) {
     if (!drawsAnything(obj)) return;
     double alpha = inheritedAlpha * std::min(obj.alpha, 1.0);
     Matrix m = obj.localTransform();
     if (!usable(m)) return;
 
+    cairo_t* cr = pc.cr;
     cairo_save(cr);
     cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
     cairo_transform(cr, &cm);
@@ -73,32 +75,33 @@ void Renderer::draw(cairo_t* cr, const DisplayObject& obj, double inheritedAlpha
             Bounds clip = static_cast<const Container&>(obj).clipBounds();
             cairo_rectangle(cr, clip.xMin, clip.yMin, clip.width(), clip.height());
             cairo_clip(cr);
-            drawChildren(cr, static_cast<const Group&>(obj), alpha);
+            drawChildren(pc, static_cast<const Group&>(obj), alpha);
             break;
         }
-        case ObjectKind::Group: drawChildren(cr, static_cast<const Group&>(obj), alpha); break;
-        case ObjectKind::Rect: paintRect(cr, static_cast<const Rect&>(obj), alpha); break;
-        case ObjectKind::RoundedRect: paintRoundedRect(cr, static_cast<const RoundedRect&>(obj), alpha); break;
-        case ObjectKind::Circle: paintCircle(cr, static_cast<const Circle&>(obj), alpha); break;
-        case ObjectKind::Line: paintLine(cr, static_cast<const Line&>(obj), alpha); break;
-        case ObjectKind::Polygon: paintPolygon(cr, static_cast<const Polygon&>(obj), alpha); break;
-        case ObjectKind::Text: paintText(cr, static_cast<const Text&>(obj), *text_, alpha); break;
-        case ObjectKind::Image: paintImage(cr, static_cast<const Image&>(obj), alpha); break;
+        case ObjectKind::Group: drawChildren(pc, static_cast<const Group&>(obj), alpha); break;
+        case ObjectKind::Rect: paintRect(pc, static_cast<const Rect&>(obj), alpha); break;
+        case ObjectKind::RoundedRect: paintRoundedRect(pc, static_cast<const RoundedRect&>(obj), alpha); break;
+        case ObjectKind::Circle: paintCircle(pc, static_cast<const Circle&>(obj), alpha); break;
+        case ObjectKind::Line: paintLine(pc, static_cast<const Line&>(obj), alpha); break;
+        case ObjectKind::Polygon: paintPolygon(pc, static_cast<const Polygon&>(obj), alpha); break;
+        case ObjectKind::Text: paintText(pc, static_cast<const Text&>(obj), alpha); break;
+        case ObjectKind::Image: paintImage(pc, static_cast<const Image&>(obj), alpha); break;
     }
     cairo_restore(cr);
 }
 
-void Renderer::drawChildren(cairo_t* cr, const Group& group, double alpha) {
+void Renderer::drawChildren(PaintContext& pc, const Group& group, double alpha) {
+    cairo_t* cr = pc.cr;
     if (alpha < 1 && severalDrawnChildren(group)) {
         // Children that overlap must not show through one another: they are
         // drawn opaque offscreen and the result is faded as one picture.
         cairo_push_group(cr);
-        for (const auto& c : group.children()) draw(cr, *c, 1);
+        for (const auto& c : group.children()) draw(pc, *c, 1);
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, alpha);
         return;
     }
-    for (const auto& c : group.children()) draw(cr, *c, alpha);
+    for (const auto& c : group.children()) draw(pc, *c, alpha);
 }
 
 }  // namespace platform

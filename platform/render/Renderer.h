@@ -8,11 +8,13 @@
 #include "platform/display/Group.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Frame.h"
+#include "platform/render/MaskCache.h"
 #include "platform/render/PangoTextEngine.h"
 
-typedef struct _cairo cairo_t;
 
 namespace platform {
+
+struct PaintContext;
 
 class Renderer {
 public:
@@ -29,13 +31,15 @@ public:
     void render(const DisplayObject& root, Frame& frame, double pixelScale, Color background);
 
     PangoTextEngine& textEngine() { return *text_; }
+    const MaskCache& masks() const { return masks_; }
 
 private:
-    void draw(cairo_t* cr, const DisplayObject& obj, double inheritedAlpha);
-    void drawChildren(cairo_t* cr, const Group& group, double alpha);
+    void draw(PaintContext& pc, const DisplayObject& obj, double inheritedAlpha);
+    void drawChildren(PaintContext& pc, const Group& group, double alpha);
 
     std::unique_ptr<PangoTextEngine> ownText_;
     PangoTextEngine* text_;
+    MaskCache masks_;
 };
 
 }  // namespace platform

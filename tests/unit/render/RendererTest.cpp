@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "RenderFixtures.h"
@@ -250,4 +251,74 @@ TEST(Renderer, SameTreeGivesTheSamePixels) {
     FrameDiff d = compareFrames(a.draw(), b.draw(), 0);
     EXPECT_TRUE(d.sameSize);
     EXPECT_EQ(d.maxChannelDiff, 0);
+}
+
+TEST(Renderer, CachedMasksMatchDirectDrawing) {
+    // A full turn leaves the picture as it is but makes the transform a rotation,
+    // which the mask cache declines: the same object is then drawn directly.
+    struct Case {
+        const char* what;
+        std::function<DisplayObject*(Scene&)> make;
+        double tolerance;  // share of pixels allowed to differ
+    };
+    auto styled = [](auto shape) {
+        shape->setFillGradient(kRed, kBlue);
+        shape->strokeWidth = 1.5;
+        shape->setStrokeColor({0, 0.5, 0, 0.8});
+        return shape;
+    };
+    const std::vector<Case> cases = {
+        {"rounded rect", [&](Scene& s) { return s.add(styled(std::make_unique<RoundedRect>(30.3, 17, 6))); }, 0.001},
+        {"circle", [&](Scene& s) { return s.add(styled(std::make_unique<Circle>(11.7))); }, 0.001},
+        {"text",
+         [](Scene& s) {
+             TextOptions opts;
+             opts.text = "Musée de la Marine, quai des Pêcheurs";
+             opts.width = 44;
+             opts.fontSize = 9;
+             auto t = std::make_unique<Text>(&s.renderer.textEngine(), opts);
+             t->setFillColor({0.1, 0.1, 0.3, 1});
+             return s.add(std::move(t));
+         },
+         0.01},
+    };
+    for (const auto& c : cases) {
+        for (double x : {25.0, 25.3, 24.81}) {
+            Scene masked, direct;
+            for (Scene* s : {&masked, &direct}) {
+                auto g = std::make_unique<Group>();
+                g->alpha = 0.7;  // drawn inside an offscreen group as well
+                Group* group = s->add(std::move(g));
+                s->rect(5, 5, 6, 6, kBlue, group);
+                DisplayObject* obj = c.make(*s);
+                group->insertExisting(obj);
+                obj->x = x;
+                obj->y = 25.2;
+                obj->xScale = -1.2;  // mirrored and stretched, still axis-aligned
+                if (s == &direct) obj->rotation = 360;
+            }
+            FrameDiff d = compareFrames(masked.draw(), direct.draw(), 24);
+            EXPECT_LE(d.differingShare, c.tolerance) << c.what << " at x=" << x << ", max " << d.maxChannelDiff;
+            EXPECT_TRUE(inkOf(masked.frame).any());
+            EXPECT_GT(masked.renderer.masks().size(), 0u) << c.what;
+        }
+    }
+}
+
+TEST(Renderer, RedrawingReusesCachedMasks) {
+    Scene s;
+    auto c = std::make_unique<Circle>(8);
+    c->x = c->y = 20;
+    Circle* circle = s.add(std::move(c));
+    s.draw();
+    size_t masks = s.renderer.masks().size();
+    EXPECT_EQ(masks, 1u);
+    circle->alpha = 0.5;
+    circle->setFillColor(kBlue);
+    s.draw();
+    EXPECT_EQ(s.renderer.masks().size(), masks) << "colour and alpha reuse the mask";
+    EXPECT_TRUE(near(s.frame.pixel(40, 40), 128, 128, 255, 1)) << describe(s.frame.pixel(40, 40));
+    circle->radius = 9;
+    s.draw();
+    EXPECT_EQ(s.renderer.masks().size(), masks + 1) << "a new size is a new mask";
 }
