@@ -116,3 +116,15 @@ _PangoFontMap* FontSetup::fontMap() {
 }
 
 }  // namespace platform
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under LeakSanitizer, fontconfig's patterns look leaked: fontconfig links their
+// parts with offsets instead of pointers (so that its caches can be mapped from
+// disk), which the leak checker cannot follow, and pango keeps per-process font
+// state on a thread of its own. Every program that draws text would report them,
+// so the suppressions sit in the file that every such program links.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n"
+           "leak:libpangoft2-1.0.so\n";
+}
+#endif

@@ -115,7 +115,7 @@ TEST(CairoImageLoader, TheCacheStaysBounded) {
     rendertest::TempDir dir;
     CairoImageLoader loader;
     for (size_t i = 0; i < CairoImageLoader::kImageCacheCapacity + 5; ++i) {
-        std::string path = dir.file("p" + std::to_string(i) + ".png");
+        std::string path = dir.file(std::to_string(i) + ".png");
         rendertest::writeSolidPng(path, 2, 2, kRed);
         ASSERT_TRUE(loader.load(path));
     }
