@@ -18,12 +18,14 @@ constexpr double kMaxNapMs = 5;
 }  // namespace
 
 DesktopHost::DesktopHost(SystemConfig config)
-    : system_(std::make_unique<System>(std::move(config), std::make_unique<RealClock>())) {
+    : system_(std::make_unique<System>(std::move(config), std::make_unique<RealClock>())),
+      renderer_(std::make_unique<Renderer>(system_->pangoTextEngine())) {
     frameListener_ = system_->runtime().enterFrame.connect([this](const FrameEvent&) { dirty_ = true; });
 }
 
 DesktopHost::~DesktopHost() {
     frameListener_.cancel();
+    renderer_.reset();
     system_.reset();  // the app's objects go before the window they draw in
     if (texture_) SDL_DestroyTexture(texture_);
     if (sdl_) SDL_DestroyRenderer(sdl_);
@@ -142,7 +144,7 @@ void DesktopHost::present() {
     int w = static_cast<int>(std::lround(system_->stage().contentWidth() * scale));
     int h = static_cast<int>(std::lround(system_->stage().contentHeight() * scale));
     Frame frame(w, h);
-    renderer_.render(system_->stage(), frame, scale, kBackground);
+    renderer_->render(system_->stage(), frame, scale, kBackground);
     if (!texture_ || textureW_ != w || textureH_ != h) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);

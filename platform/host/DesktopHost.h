@@ -42,7 +42,7 @@ private:
     Point toContent(int wx, int wy) const;
 
     std::unique_ptr<System> system_;
-    Renderer renderer_;
+    std::unique_ptr<Renderer> renderer_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -15,6 +15,7 @@ HeadlessHost::HeadlessHost(SystemConfig config, WallTime start) {
     auto clock = std::make_unique<VirtualClock>(start);
     clock_ = clock.get();
     system_ = std::make_unique<System>(std::move(config), std::move(clock));
+    renderer_ = std::make_unique<Renderer>(system_->pangoTextEngine());
 }
 
 HeadlessHost::~HeadlessHost() = default;
@@ -67,7 +68,7 @@ Frame HeadlessHost::renderFrame() {
     double scale = d.pixelScale;
     Frame frame(static_cast<int>(std::lround(system_->stage().contentWidth() * scale)),
                 static_cast<int>(std::lround(system_->stage().contentHeight() * scale)));
-    renderer_.render(system_->stage(), frame, scale, kBackground);
+    renderer_->render(system_->stage(), frame, scale, kBackground);
     return frame;
 }
 

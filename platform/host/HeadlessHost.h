@@ -35,7 +35,7 @@ public:
 private:
     VirtualClock* clock_;
     std::unique_ptr<System> system_;
-    Renderer renderer_;
+    std::unique_ptr<Renderer> renderer_;
     bool stopped_ = false;
 };
 

@@ -55,6 +55,8 @@ public:
     Stage& stage() { return *stage_; }
     Display& display() { return *display_; }
     TextEngine& textEngine() { return *text_; }
+    // The renderer shares it, so a text is laid out once for measuring and drawing.
+    PangoTextEngine& pangoTextEngine() { return *text_; }
     Transitions& transitions() { return *transitions_; }
     SceneManager& scenes() { return *scenes_; }
     Widgets& widgets() { return *widgets_; }
