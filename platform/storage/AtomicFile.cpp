@@ -33,15 +33,12 @@ bool writeAll(int fd, std::string_view bytes) {
 }  // namespace
 
 AtomicWriter::AtomicWriter(fs::path target, fs::perms perms) : target_(std::move(target)) {
-    fs::path folder = target_.parent_path();
-    if (folder.empty()) folder = ".";
-    // The temporary is hidden and named after the target so a leftover from a power cut is recognisable.
-    std::string pattern = (folder / ("." + target_.filename().string() + ".tmp-XXXXXX")).string();
+    std::string pattern = hiddenSibling(target_, ".tmp-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     fd_ = ::mkostemp(buf.data(), O_CLOEXEC);
     if (fd_ < 0) {
-        fail("cannot create a temporary file in " + folder.string() + ": " + errnoText());
+        fail("cannot create a temporary file beside " + target_.string() + ": " + errnoText());
         return;
     }
     tempPath_ = buf.data();
@@ -128,6 +125,14 @@ std::optional<std::string> readFile(const fs::path& path) {
     out << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(out).str();
+}
+
+fs::path hiddenSibling(const fs::path& target, std::string_view suffix) {
+    std::string name = ".";
+    name += target.filename().string();
+    name += suffix;
+    fs::path folder = target.parent_path();
+    return (folder.empty() ? fs::path(".") : folder) / name;
 }
 
 bool syncFolder(const fs::path& folder) {

@@ -52,6 +52,10 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes,
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& path);
 
+// "<folder>/.<name><suffix>": the hidden name beside target that temporaries and staging folders
+// get, so that a leftover from a power cut is recognisable and on the same file system.
+std::filesystem::path hiddenSibling(const std::filesystem::path& target, std::string_view suffix);
+
 // Makes the folder's entries (renames, creations) durable. Returns false when it cannot be synced.
 bool syncFolder(const std::filesystem::path& folder);
 

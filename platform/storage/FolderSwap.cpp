@@ -28,12 +28,11 @@ bool fail(std::string* error, const std::string& why) {
 }  // namespace
 
 std::optional<fs::path> makeStagingFolder(const fs::path& dest, std::string* error) {
-    fs::path parent = dest.parent_path();
-    std::string pattern = (parent / ("." + dest.filename().string() + ".staging-XXXXXX")).string();
+    std::string pattern = hiddenSibling(dest, ".staging-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!::mkdtemp(buf.data())) {
-        fail(error, "cannot create a staging folder in " + parent.string() + ": " + std::strerror(errno));
+        fail(error, "cannot create a staging folder beside " + dest.string() + ": " + std::strerror(errno));
         return std::nullopt;
     }
     fs::path staging(buf.data());

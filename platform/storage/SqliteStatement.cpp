@@ -41,8 +41,9 @@ bool Statement::bindText(int index, std::string_view value) {
 }
 
 int Statement::parameterIndex(std::string_view name) const {
-    std::string key(name);
-    if (!key.empty() && key[0] != ':' && key[0] != '@' && key[0] != '$' && key[0] != '?') key.insert(0, ":");
+    bool prefixed = !name.empty() && std::string_view(":@$?").find(name[0]) != std::string_view::npos;
+    std::string key = prefixed ? "" : ":";
+    key += name;
     return sqlite3_bind_parameter_index(stmt_, key.c_str());
 }
 

@@ -66,7 +66,7 @@ bool addItem(zip_t* archive, const PackItem& item, std::string* error) {
 
 bool writeZip(const std::vector<PackItem>& items, const fs::path& zipPath, std::string* error) {
     const fs::path target = fs::absolute(zipPath);
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string pattern = hiddenSibling(target, ".tmp-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     int fd = ::mkostemp(buf.data(), O_CLOEXEC);

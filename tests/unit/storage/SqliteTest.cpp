@@ -105,7 +105,7 @@ TEST_F(SqliteTest, EscapeLikeMakesWildcardsMatchThemselves) {
         insert(name, std::nullopt, std::nullopt);
     }
     const char* like = "SELECT name FROM places WHERE name LIKE ?1 ESCAPE '\\' ORDER BY id";
-    EXPECT_EQ(namesWhere(like, "%" + escapeLike("0%") + "%"), std::vector<std::string>{"100% Bio"});
+    EXPECT_EQ(namesWhere(like, std::string("%").append(escapeLike("0%")).append("%")), std::vector<std::string>{"100% Bio"});
     EXPECT_EQ(namesWhere(like, escapeLike("snake_") + "%"), std::vector<std::string>{"snake_case"});
     EXPECT_EQ(namesWhere(like, escapeLike("back\\") + "%"), std::vector<std::string>{"back\\slash"});
     EXPECT_EQ(escapeLike("a!%b", '!'), "a!!!%b");
