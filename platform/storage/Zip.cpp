@@ -213,13 +213,13 @@ bool Zip::unpackInto(const fs::path& zipPath, const fs::path& destFolder, const 
         cleanup();
         return fail(error, "the unpack was cancelled");
     }
-    if (!fs::exists(status) && !fs::create_directory(dest, ec) && ec) {
-        cleanup();
-        return fail(error, "cannot create " + dest.string() + ": " + ec.message());
-    }
     if (!checkMergeTargets(plan, dest, error)) {
         cleanup();
         return false;
+    }
+    if (!fs::exists(status) && !fs::create_directory(dest, ec) && ec) {
+        cleanup();
+        return fail(error, "cannot create " + dest.string() + ": " + ec.message());
     }
     for (const auto& entry : plan.entries) {
         fs::path rel(entry.name);
