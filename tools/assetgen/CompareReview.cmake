@@ -1,0 +1,17 @@
+# Draws the sheet review pictures afresh and compares each with its committed
+# reference (within the snapshot tolerance of pngcheck).
+execute_process(COMMAND ${ASSETGEN} --review ${OUT} RESULT_VARIABLE drawn)
+if(NOT drawn EQUAL 0)
+  message(FATAL_ERROR "assetgen --review failed")
+endif()
+file(GLOB references ${REFERENCE}/*.png)
+if(NOT references)
+  message(FATAL_ERROR "no reviewed sheet pictures in ${REFERENCE}")
+endif()
+foreach(ref ${references})
+  get_filename_component(name ${ref} NAME)
+  execute_process(COMMAND ${PNGCHECK} ${OUT}/${name} ${ref} RESULT_VARIABLE same)
+  if(NOT same EQUAL 0)
+    message(FATAL_ERROR "${name} differs from its reviewed picture: look at ${OUT}/${name}, then copy it over ${ref}")
+  endif()
+endforeach()

@@ -1,0 +1,137 @@
+#include "tools/assetgen/Pictures.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <memory>
+#include <string_view>
+
+#include "tools/assetgen/PathScript.h"
+#include "tools/assetgen/Surface.h"
+
+namespace assetgen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using ContextPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+
+// Scroll bar: three 10 x 10 frames (top cap, middle, bottom cap) of a thin pill,
+// in a grey that shows on the dark and on the white backgrounds alike.
+constexpr int kScrollFrame = 10;
+constexpr double kScrollBarWidth = 4;
+constexpr Rgba kScrollBarColour{0.55, 0.56, 0.6, 0.85};
+
+// Hotel stars: gold with a darker rim, the same in both schemes.
+constexpr int kRatingStar = 16, kRatingGap = 2;
+constexpr Rgba kStarColour{1, 0.78, 0.1};
+constexpr Rgba kStarRim{0.78, 0.52, 0.02};
+constexpr std::string_view kStarFill = "f S 24 25.5 21 9.5 5";
+constexpr std::string_view kStarRimScript = "t S 24 25.5 21 9.5 5";
+
+// Accessibility icons: the usual white pictogram on a blue tile.
+constexpr int kMobilitySide = 32;
+constexpr Rgba kMobilityTile{0.05, 0.38, 0.72};
+constexpr double kMobilityCorner = 5;
+struct MobilityIcon {
+    const char* file;
+    std::string_view script;
+};
+constexpr MobilityIcon kMobility[] = {
+    {"icons/mobility/accessibility.png",
+     "f O 22 8.5 3.8; w M21 14 V27 H31 L35 37; s M21 20 H29; w M15 22 C 10 25 9 32 13 36.5 C 17 41 25 41 28.5 36.5"},
+    {"icons/mobility/assist.png",
+     "f O 16 9 4 O 32 11 4; w M16 15 V29 L12 41 M16 29 L20 41; w M32 17 V30 L28 41 M32 30 L36 41; w M16 19.5 L32 21.5"},
+    {"icons/mobility/blind.png", "f O 21 8 4; w M21 14 L19 27 L14 41 M19 27 L25 41 M20.5 17.5 L30 25; t M30 25 L37.5 43"},
+    {"icons/mobility/deaf.png",
+     "s M15.5 18 C 15.5 11 21 7 26.5 7 C 32 7 36 11 36 17 C 36 24 29 26 29 32 C 29 37 25.5 40 21.5 39;"
+     "t M21 18 C 21 14 23.5 12 26.5 12 C 29.5 12 31 14.5 31 17; w M9 9 L39 39"},
+};
+
+fs::path twinOf(const fs::path& file) {
+    fs::path twin = file;
+    twin.replace_filename(file.stem().string() + "@2x" + file.extension().string());
+    return twin;
+}
+
+struct Canvas {
+    SurfacePtr surface;
+    ContextPtr cr;
+    Canvas(int w, int h)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy),
+          cr(cairo_create(surface.get()), cairo_destroy) {}
+};
+
+bool writeScrollBar(const fs::path& root, int scale, std::string& error) {
+    const double side = kScrollFrame * scale, barW = kScrollBarWidth * scale, r = barW / 2;
+    Canvas c(static_cast<int>(side), static_cast<int>(3 * side));
+    cairo_t* cr = c.cr.get();
+    const double x0 = (side - barW) / 2;
+    cairo_set_source_rgba(cr, kScrollBarColour.r, kScrollBarColour.g, kScrollBarColour.b, kScrollBarColour.a);
+    // Top cap: rounded at its top and running out at the frame's bottom edge.
+    cairo_arc(cr, x0 + r, side * 0.3 + r, r, M_PI, 2 * M_PI);
+    cairo_line_to(cr, x0 + barW, side);
+    cairo_line_to(cr, x0, side);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_rectangle(cr, x0, side, barW, side);
+    cairo_fill(cr);
+    cairo_move_to(cr, x0, 2 * side);
+    cairo_line_to(cr, x0 + barW, 2 * side);
+    cairo_arc(cr, x0 + r, 3 * side - side * 0.3 - r, r, 0, M_PI);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    fs::path file = "icons/app/scrollBar.png";
+    return savePng(c.surface.get(), root / (scale == 2 ? twinOf(file) : file), error);
+}
+
+bool writeRating(const fs::path& root, int stars, int scale, std::string& error) {
+    const int side = kRatingStar * scale, gap = kRatingGap * scale;
+    Canvas c(stars * side + (stars - 1) * gap, side);
+    for (int i = 0; i < stars; ++i) {
+        const double x = i * (side + gap);
+        if (!drawScriptInColour(c.cr.get(), kStarFill, x, 0, side, side, kStarColour, error) ||
+            !drawScriptInColour(c.cr.get(), kStarRimScript, x, 0, side, side, kStarRim, error)) {
+            return false;
+        }
+    }
+    fs::path file = "icons/rating/" + std::to_string(stars) + ".png";
+    return savePng(c.surface.get(), root / (scale == 2 ? twinOf(file) : file), error);
+}
+
+bool writeMobility(const fs::path& root, const MobilityIcon& icon, int scale, std::string& error) {
+    const double side = kMobilitySide * scale, radius = kMobilityCorner * scale;
+    Canvas c(static_cast<int>(side), static_cast<int>(side));
+    cairo_t* cr = c.cr.get();
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, side - radius, radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, side - radius, side - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, radius, side - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, radius, radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, kMobilityTile.r, kMobilityTile.g, kMobilityTile.b);
+    cairo_fill(cr);
+    const double inset = side * 0.12;
+    if (!drawScript(cr, icon.script, inset, inset, side - 2 * inset, side - 2 * inset, error)) return false;
+    fs::path file = icon.file;
+    return savePng(c.surface.get(), root / (scale == 2 ? twinOf(file) : file), error);
+}
+
+}  // namespace
+
+bool writePictures(const fs::path& root, std::string& error) {
+    for (int scale : {1, 2}) {
+        if (!writeScrollBar(root, scale, error)) return false;
+        for (int stars = 1; stars <= 5; ++stars) {
+            if (!writeRating(root, stars, scale, error)) return false;
+        }
+        for (const auto& icon : kMobility) {
+            if (!writeMobility(root, icon, scale, error)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace assetgen
