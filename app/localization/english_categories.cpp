@@ -1,0 +1,127 @@
+#include "app/localization/tableParts.h"
+
+namespace valdoria {
+
+// The sub-category codes of the content are their own localisation keys: the
+// thematic browser, the preference screen and the lists show these labels for
+// the codes of each theme letter. The codes ending in 98, "v99" and "x99" are
+// the member associations.
+void addEnglishCategoryTexts(LanguageTable& table) {
+    table.texts.insert({
+        // Events.
+        {"k10", "Festivals"},
+        {"k11", "Fairs and trade shows"},
+        {"k12", "Sports events"},
+        {"k13", "Exhibitions"},
+        {"k14", "Free admission"},
+        {"k15", "Free shows"},
+        {"k16", "Ticketed shows"},
+        {"k17", "Food and farm events"},
+        {"k18", "Dance"},
+        {"k19", "Family outings"},
+        {"k20", "For children"},
+        {"k21", "Music"},
+        {"k22", "Comedy"},
+        {"k23", "Western events"},
+        {"k24", "Activities"},
+        // Sports and nature.
+        {"n10", "Karting"},
+        {"n11", "Ice fishing"},
+        {"n12", "Downhill skiing"},
+        {"n13", "Cross-country skiing"},
+        {"n14", "Horseback riding"},
+        {"n15", "Outdoor adventure"},
+        {"n16", "Winter slides"},
+        {"n17", "Golf"},
+        {"n18", "Water parks"},
+        {"n19", "Adventure games"},
+        {"n20", "Skating rinks"},
+        {"n21", "Hiking"},
+        {"n22", "Beaches"},
+        {"n23", "National parks"},
+        {"n25", "Regional parks"},
+        {"n26", "Wildlife reserves"},
+        {"n28", "Lookouts"},
+        // Culture and heritage.
+        {"v10", "Art galleries"},
+        {"v11", "Museums"},
+        {"v12", "Observatories"},
+        {"v13", "Gardens"},
+        {"v14", "Zoos and animal parks"},
+        {"v15", "Religious sites"},
+        {"v16", "Caves"},
+        {"v17", "Cruises"},
+        {"v18", "Casinos"},
+        {"v19", "Towns"},
+        {"v20", "Villages"},
+        {"v98", "Terroir and Flavours members"},
+        {"v99", "Heritage Network members"},
+        // Agritourism.
+        {"a10", "Agritourism farms"},
+        {"a11", "Orchards"},
+        {"a12", "Butchers"},
+        {"a13", "Bakeries"},
+        {"a14", "Chocolate makers"},
+        {"a15", "Jams and preserves"},
+        {"a16", "Cheese makers"},
+        {"a17", "Vineyards"},
+        {"a18", "Cider houses"},
+        {"a19", "Mead makers"},
+        {"a20", "Microbreweries"},
+        {"a21", "Fine spirits"},
+        {"a22", "Pick your own"},
+        {"a98", "Terroir and Flavours members"},
+        // Food types of the restaurants.
+        {"q10", "African"},
+        {"q11", "North American"},
+        {"q12", "Other cuisines"},
+        {"q13", "Chinese"},
+        {"q14", "Spanish"},
+        {"q16", "French"},
+        {"q17", "Fusion"},
+        {"q18", "Greek"},
+        {"q19", "Indian"},
+        {"q20", "Italian"},
+        {"q21", "Japanese"},
+        {"q22", "North African"},
+        {"q23", "Mediterranean"},
+        {"q24", "Mexican"},
+        {"q25", "Portuguese"},
+        {"q26", "Valdorian cuisine"},
+        {"q30", "Sugar shacks"},
+        {"q37", "Thai"},
+        {"q38", "Vegetarian"},
+        {"q39", "Vietnamese"},
+        {"q98", "Terroir and Flavours members"},
+        // Accommodation.
+        {"h10", "Unusual lodging"},
+        {"h11", "Youth hostels"},
+        {"h12", "Bed and breakfasts"},
+        {"h13", "Inns"},
+        {"h14", "Holiday centres"},
+        {"h15", "Hotels"},
+        {"h16", "Campgrounds"},
+        {"h17", "Tourist residences"},
+        {"h18", "Outfitters"},
+        {"h98", "Terroir and Flavours members"},
+        // Shopping.
+        {"m17", "Shopping streets"},
+        {"m18", "Shopping centres"},
+        {"m98", "Terroir and Flavours members"},
+        // Others.
+        {"z10", "Ferries"},
+        {"z11", "Marinas"},
+        {"z12", "Bars"},
+        {"z14", "Spas"},
+        // Services.
+        {"s10", "Car rental"},
+        {"s11", "Sports services"},
+        {"s12", "Airlines"},
+        {"s13", "Travel agencies"},
+        {"s14", "Shuttle services"},
+        // A member association that belongs to no theme.
+        {"x99", "Terroir and Flavours members"},
+    });
+}
+
+}  // namespace valdoria

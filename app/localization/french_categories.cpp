@@ -1,0 +1,127 @@
+#include "app/localization/tableParts.h"
+
+namespace valdoria {
+
+// The sub-category codes of the content are their own localisation keys: the
+// thematic browser, the preference screen and the lists show these labels for
+// the codes of each theme letter. The codes ending in 98, "v99" and "x99" are
+// the member associations.
+void addFrenchCategoryTexts(LanguageTable& table) {
+    table.texts.insert({
+        // Events.
+        {"k10", "Festivals"},
+        {"k11", "Salons et foires"},
+        {"k12", "Événements sportifs"},
+        {"k13", "Expositions"},
+        {"k14", "Entrée libre"},
+        {"k15", "Spectacles gratuits"},
+        {"k16", "Spectacles payants"},
+        {"k17", "Événements gourmands et agricoles"},
+        {"k18", "Danse"},
+        {"k19", "Sorties en famille"},
+        {"k20", "Pour les enfants"},
+        {"k21", "Musique"},
+        {"k22", "Humour"},
+        {"k23", "Événements western"},
+        {"k24", "Activités"},
+        // Sports and nature.
+        {"n10", "Karting"},
+        {"n11", "Pêche sous la glace"},
+        {"n12", "Ski alpin"},
+        {"n13", "Ski de fond"},
+        {"n14", "Équitation"},
+        {"n15", "Aventure plein air"},
+        {"n16", "Glissades d'hiver"},
+        {"n17", "Golf"},
+        {"n18", "Parcs aquatiques"},
+        {"n19", "Jeux d'aventure"},
+        {"n20", "Patinoires"},
+        {"n21", "Randonnée pédestre"},
+        {"n22", "Plages"},
+        {"n23", "Parcs nationaux"},
+        {"n25", "Parcs régionaux"},
+        {"n26", "Réserves fauniques"},
+        {"n28", "Belvédères"},
+        // Culture and heritage.
+        {"v10", "Galeries d'art"},
+        {"v11", "Musées"},
+        {"v12", "Observatoires"},
+        {"v13", "Jardins"},
+        {"v14", "Zoos et parcs animaliers"},
+        {"v15", "Sites religieux"},
+        {"v16", "Cavernes et grottes"},
+        {"v17", "Croisières"},
+        {"v18", "Casinos"},
+        {"v19", "Villes"},
+        {"v20", "Villages"},
+        {"v98", "Membres Terroir et Saveurs"},
+        {"v99", "Membres du Réseau Patrimoine"},
+        // Agritourism.
+        {"a10", "Fermes agrotouristiques"},
+        {"a11", "Vergers"},
+        {"a12", "Boucheries"},
+        {"a13", "Boulangeries"},
+        {"a14", "Chocolateries"},
+        {"a15", "Confitureries"},
+        {"a16", "Fromageries"},
+        {"a17", "Vignobles"},
+        {"a18", "Cidreries"},
+        {"a19", "Hydromelleries"},
+        {"a20", "Microbrasseries"},
+        {"a21", "Alcools fins"},
+        {"a22", "Autocueillette"},
+        {"a98", "Membres Terroir et Saveurs"},
+        // Food types of the restaurants.
+        {"q10", "Africaine"},
+        {"q11", "Nord-américaine"},
+        {"q12", "Autres cuisines"},
+        {"q13", "Chinoise"},
+        {"q14", "Espagnole"},
+        {"q16", "Française"},
+        {"q17", "Fusion"},
+        {"q18", "Grecque"},
+        {"q19", "Indienne"},
+        {"q20", "Italienne"},
+        {"q21", "Japonaise"},
+        {"q22", "Maghrébine"},
+        {"q23", "Méditerranéenne"},
+        {"q24", "Mexicaine"},
+        {"q25", "Portugaise"},
+        {"q26", "Cuisine valdorienne"},
+        {"q30", "Cabanes à sucre"},
+        {"q37", "Thaïlandaise"},
+        {"q38", "Végétarienne"},
+        {"q39", "Vietnamienne"},
+        {"q98", "Membres Terroir et Saveurs"},
+        // Accommodation.
+        {"h10", "Hébergements insolites"},
+        {"h11", "Auberges de jeunesse"},
+        {"h12", "Gîtes"},
+        {"h13", "Auberges"},
+        {"h14", "Centres de vacances"},
+        {"h15", "Hôtels"},
+        {"h16", "Campings"},
+        {"h17", "Résidences de tourisme"},
+        {"h18", "Pourvoiries"},
+        {"h98", "Membres Terroir et Saveurs"},
+        // Shopping.
+        {"m17", "Rues commerçantes"},
+        {"m18", "Centres commerciaux"},
+        {"m98", "Membres Terroir et Saveurs"},
+        // Others.
+        {"z10", "Traversiers"},
+        {"z11", "Marinas"},
+        {"z12", "Bars"},
+        {"z14", "Spas"},
+        // Services.
+        {"s10", "Location d'autos"},
+        {"s11", "Services sportifs"},
+        {"s12", "Compagnies aériennes"},
+        {"s13", "Agences de voyages"},
+        {"s14", "Services de navette"},
+        // A member association that belongs to no theme.
+        {"x99", "Membres Terroir et Saveurs"},
+    });
+}
+
+}  // namespace valdoria
