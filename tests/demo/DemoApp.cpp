@@ -147,8 +147,12 @@ public:
     void onShow(const SceneEvent& e) override {
         if (e.phase == "did") {
             double w = sys_.display().contentWidth();
-            move_ = sys_.transitions().scoped(sys_.transitions().to(
-                ball_, TweenParams{.x = w - 40, .rotation = 360, .timeMs = 800, .easing = Easing::InOutQuad}));
+            TweenParams roll;
+            roll.x = w - 40;
+            roll.rotation = 360;
+            roll.timeMs = 800;
+            roll.easing = Easing::InOutQuad;
+            move_ = sys_.transitions().scoped(sys_.transitions().to(ball_, roll));
         }
     }
 
