@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -204,6 +205,26 @@ TEST_F(DateLibTest, MalformedLinesGiveNothingAndAConsoleLine) {
         EXPECT_EQ(dates.openDateToString(line), "") << line;
         EXPECT_EQ(console, std::vector<std::string>{"error date string"}) << line;
     }
+}
+
+// Opening dates come from content: cuts and byte changes of good lines either give a sentence
+// or the empty text with its console line, and never read outside the line.
+TEST_F(DateLibTest, DamagedLinesNeverBreakTheSentence) {
+    DateLib dates = at("2026-06-15 10:00");
+    const std::vector<std::string> good = {"2015-05-01 2015-10-31 1111100 0:9h-17h",
+                                           "2015-01-01 2015-12-31 1000001 1:8h-12h,7:10h-16h", ""};
+    std::uint32_t state = 0x5eed;
+    for (const auto& line : good)
+        for (int round = 0; round < 400; ++round) {
+            std::string damaged = line.substr(0, line.size() * (round % 17) / 16);
+            for (int flips = round % 4; flips > 0 && !damaged.empty(); --flips) {
+                state = state * 1664525u + 1013904223u;
+                damaged[state % damaged.size()] = char(state >> 24);
+            }
+            console.clear();
+            std::string sentence = dates.openDateToString(damaged);
+            EXPECT_EQ(sentence.empty(), console == std::vector<std::string>{"error date string"}) << damaged;
+        }
 }
 
 TEST_F(DateLibTest, NoLanguageYetGivesEmptyWordsButNoFailure) {

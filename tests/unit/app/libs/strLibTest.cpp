@@ -2,6 +2,7 @@
 // tables entry by entry, trimming, and the ellipsis cut of a drawn text.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,31 @@ TEST(StrLibWalks, DropBytesThatNeitherStartNorContinueACharacter) {
     EXPECT_EQ(StrLib::utf8Upper(damaged), "ABCÉ");
     EXPECT_EQ(StrLib::utf8Lower(damaged), "abcé");
     EXPECT_EQ(StrLib::stripAccents(damaged), "abce");
+}
+
+// Damaged texts from content must never break the walks: for any bytes, the cuts of sub
+// at every position put back together give the text again, and each piece has the length asked.
+TEST(StrLibWalks, SubPartitionsAnyBytesConsistentlyWithLen) {
+    std::uint32_t state = 0x5eed;
+    auto nextByte = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return char(state >> 24);
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (int i = round % 23; i > 0; --i) text += nextByte();
+        if (round % 3 == 0) text += "éÀ€😀";
+        long length = long(StrLib::len(text));
+        for (long k = 0; k <= length; ++k) {
+            std::string head = StrLib::sub(text, 1, k), tail = StrLib::sub(text, k + 1);
+            ASSERT_EQ(head + tail, text) << round << " at " << k;
+            ASSERT_EQ(long(StrLib::len(head)), k) << round;
+        }
+        // The mapping walks drop bytes, never add any beyond the longer capitals.
+        EXPECT_LE(StrLib::stripAccents(text).size(), text.size());
+        EXPECT_LE(StrLib::utf8Lower(text).size(), text.size());
+        EXPECT_LE(StrLib::utf8Upper(text).size(), text.size());
+    }
 }
 
 TEST(StrLibTrim, RtrimStripsTheJoinerAndTrimSpaceOnlySpaces) {
