@@ -1,0 +1,21 @@
+#pragma once
+// Which column fills which field of each content row record.
+#include <vector>
+
+#include "app/database/contentRows.h"
+#include "app/database/rowReader.h"
+
+namespace valdoria::contentFields {
+
+const std::vector<RowField<PoiRow>>& poi();  // also the events table
+const std::vector<RowField<CityRow>>& city();
+const std::vector<RowField<RegionRow>>& region();
+const std::vector<RowField<MemberRow>>& member();
+const std::vector<RowField<InfoCategoryRow>>& infoCategory();
+const std::vector<RowField<InfoItemRow>>& infoItem();
+const std::vector<RowField<CircuitRow>>& circuit();
+const std::vector<RowField<TravelOfferRow>>& travelOffer();
+const std::vector<RowField<OriginRow>>& origin();
+const std::vector<RowField<FeatureRow>>& feature();
+
+}  // namespace valdoria::contentFields

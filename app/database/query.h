@@ -1,0 +1,128 @@
+#pragma once
+// The read-only layer over the content databases that the content update unpacks
+// into the documents folder. Every operation opens its SQLite file read-only (a
+// missing file is never created), runs plain SELECT statements with every value
+// bound, copies the rows into records and closes the file; rows come in the order
+// the database gives them. A missing file, an unopenable file or a missing table
+// gives the operation's empty result, never an error. Only the region names are
+// kept in memory, for the whole run.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/database/contentRows.h"
+#include "platform/core/Clock.h"
+#include "platform/storage/Folders.h"
+
+namespace valdoria {
+
+class GpsLib;
+struct Condition;
+class PropertyMgr;
+
+// The parameters of queryEvents, queryThematic and queryFoodType.
+struct ThematicQuery {
+    std::string eType;                    // theme letter ("events" for queryEvents, which ignores it)
+    std::string queryWhere = "aroundMe";  // "aroundMe", "city", anything else: the region
+    double latCenter = 0, lonCenter = 0;  // centre of the around-me box
+    double rayon = 100;                   // half side of the around-me box, km
+    std::string city;                     // the city scope's name
+    std::optional<std::int64_t> regId;    // the region scope's id
+    nlohmann::json when = "today";        // "today", "thisWeek", "thisMonth" or a month 1..12 (number or text)
+};
+
+struct ThematicResult {
+    std::vector<PoiRow> rows;
+    CategorySet categories;
+};
+
+struct AroundMeResult {
+    std::vector<PoiRow> places;
+    std::vector<EventRow> events;
+};
+
+// What the queries read from the rest of the guide at each call.
+struct QueryContext {
+    const platform::Folders& folders;
+    // The settings store (the search scope); made by start-up, so it may still be empty.
+    const std::unique_ptr<PropertyMgr>& appProps;
+    const GpsLib& gpsLib;  // the current position and the region rings
+    const platform::Clock& clock;
+};
+
+class Query {
+public:
+    explicit Query(QueryContext context);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // The content files, all in the documents folder.
+    const std::string poiFilename = "data.db";
+    const std::string eventFilename = "events.db";
+    const std::string regionsFilename = "regionsInfo.db";
+    const std::string newFeatureFilename = "features.db";  // inside the folder given to init
+    const std::string iCircuitFilename = "iCircuit.db";
+    const std::string travelOffer = "travelOffer.db";
+    const std::string whereAreYou = "whereAreYou.db";
+    const std::string usefullInfo = "infoPratique.db";
+    const std::string helpApp = "helpApp.db";
+    // The file of the answered-survey store.
+    static constexpr const char* kSurveyStore = "appSettings.survey";
+    // The restricted searches and the circuit catalogue always look 100 km around the user.
+    static constexpr double kSearchRadiusKm = 100;
+    // The columns that querySearchCustom may search.
+    static const std::vector<std::string>& customSearchColumns();
+
+    // Filled by the first queryRegionsIdToName that reads the regions, then kept for the run.
+    std::optional<std::map<std::int64_t, std::string>> regionIdToName, regionIdToImg;
+
+    // Area and theme queries.
+    ThematicResult queryEvents(const ThematicQuery& query) const;
+    ThematicResult queryThematic(const ThematicQuery& query) const;
+    ThematicResult queryFoodType(const ThematicQuery& query) const;
+    AroundMeResult queryAllAroundMe(double lat, double lon, double radiusKm, const std::string& when) const;
+
+    // Lookups and searches; each says its empty result.
+    std::vector<PoiRow> getItemsFromTable(const std::vector<ItemRef>& refs) const;  // empty list
+    std::vector<PoiRow> querySearchPoi(const std::string& text, const std::string& mode) const;  // empty list
+    std::vector<PoiRow> querySearchCustom(const std::string& codes, const std::string& column,
+                                          const std::string& mode) const;  // empty list
+    const std::map<std::int64_t, std::string>& queryRegionsIdToName();     // empty map
+    // "all", or a region id (a number or a numeric text): a list with the first row of that id.
+    std::vector<RegionRow> queryRegionsInfo(const nlohmann::json& which) const;  // empty list
+    std::vector<CityRow> loadCityFromDB() const;                                 // empty list
+    // Nothing when iCircuit.db is missing, unopenable or has no table; else the scope's circuits.
+    std::optional<std::vector<CircuitRow>> getICircuit() const;
+    std::optional<std::vector<TravelOfferRow>> getAllTravelOffers() const;  // nothing when none
+    std::optional<std::vector<OriginRow>> getWhereAreYou() const;           // nothing when none
+    std::optional<std::vector<InfoCategoryRow>> getUsefullInfo() const;     // nothing when none
+    std::optional<std::vector<InfoItemRow>> getListFromUsefullInfoCatId(const std::string& catId) const;  // nothing
+    std::vector<InfoItemRow> getListFromHelpApp() const;  // empty list
+    std::vector<MemberRow> getMembersList() const;        // empty list
+    std::optional<MemberRow> getMembers(const std::string& code) const;  // nothing
+    // The new-features pages of features.db in that folder: nothing without the file or its
+    // table, an empty list for an empty table.
+    std::optional<std::vector<FeatureRow>> init(const std::string& folder) const;
+    // True when the circuit database at that path (in the documents folder) has a survey whose
+    // first question is not yet recorded as answered.
+    bool isSurveyAvailable(const std::string& path) const;
+
+private:
+    // The appProps value of key; null while unset or before the store exists.
+    nlohmann::json setting(const std::string& key) const;
+    // The area condition of the restricted searches, read from the search scope at each call.
+    struct Condition scopeCondition() const;
+    // Today and the coming Sunday (today on a Sunday), "YYYY-MM-DD".
+    std::string today() const;
+    std::string comingSunday() const;
+
+    QueryContext context_;
+};
+
+}  // namespace valdoria

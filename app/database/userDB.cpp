@@ -1,0 +1,354 @@
+#include "app/database/userDB.h"
+
+#include <algorithm>
+
+#include "app/Console.h"
+#include "app/database/query.h"
+#include "platform/storage/Sqlite.h"
+
+namespace valdoria {
+
+namespace {
+
+using platform::Database;
+using platform::Statement;
+using platform::Transaction;
+
+const std::vector<std::string> kChoiceLists = {"favorite", "toSee", "visited"};
+
+bool isChoiceList(const std::string& list) {
+    return std::find(kChoiceLists.begin(), kChoiceLists.end(), list) != kChoiceLists.end();
+}
+
+// Opens a user database; only init may create one.
+std::optional<Database> openUserFile(const std::filesystem::path& file, bool create = false) {
+    std::error_code ec;
+    if (!create && !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    std::string why;
+    auto db = Database::openReadWrite(file, create, &why);
+    if (!db) consoleLog("cannot open " + file.filename().string() + ": " + why);
+    return db;
+}
+
+void printFailure(const char* what, const Database& db) {
+    consoleLog(std::string(what) + " failed: " + std::to_string(sqlite3_errcode(db.raw())) + " " + db.lastError());
+}
+
+// Runs a prepared write; false (and a console line) when it fails.
+bool run(Database& db, std::optional<Statement>& st, const char* what) {
+    if (!st || !st->run()) {
+        printFailure(what, db);
+        return false;
+    }
+    return true;
+}
+
+bool insertDay(Database& db, std::int64_t tripId, std::int64_t dayNum) {
+    auto st = db.prepare(
+        "INSERT INTO day (tripID, dayNum, morningId, morningType, noonId, noonType, afternoonId, afternoonType, "
+        "supperId, supperType, nightId, nightType, sleepId, sleepType) "
+        "VALUES (:trip, :day, '', '', '', '', '', '', '', '', '', '', '', '')");
+    if (st) {
+        st->bind("trip", tripId);
+        st->bind("day", dayNum);
+    }
+    return run(db, st, "adding a day");
+}
+
+TripDayRow readDay(const Statement& st) {
+    TripDayRow d;
+    d.id = st.int64(0).value_or(0);
+    d.tripID = st.int64(1).value_or(0);
+    d.dayNum = st.int64(2).value_or(0);
+    int column = 3;
+    for (const auto& slot : tripSlots()) {
+        d.*slot.ids = st.text(column++).value_or("");
+        d.*slot.types = st.text(column++).value_or("");
+    }
+    return d;
+}
+
+constexpr const char* kDayColumns =
+    "id, tripID, dayNum, morningId, morningType, noonId, noonType, afternoonId, afternoonType, supperId, "
+    "supperType, nightId, nightType, sleepId, sleepType";
+
+}  // namespace
+
+const std::array<TripSlot, 6>& tripSlots() {
+    static const std::array<TripSlot, 6> slots = {{
+        {"trip.morning", "morningId", "morningType", &TripDayRow::morningId, &TripDayRow::morningType},
+        {"trip.noon", "noonId", "noonType", &TripDayRow::noonId, &TripDayRow::noonType},
+        {"trip.afternoon", "afternoonId", "afternoonType", &TripDayRow::afternoonId, &TripDayRow::afternoonType},
+        {"trip.supper", "supperId", "supperType", &TripDayRow::supperId, &TripDayRow::supperType},
+        {"trip.night", "nightId", "nightType", &TripDayRow::nightId, &TripDayRow::nightType},
+        {"trip.sleep", "sleepId", "sleepType", &TripDayRow::sleepId, &TripDayRow::sleepType},
+    }};
+    return slots;
+}
+
+const TripSlot* tripSlot(std::string_view key) {
+    for (const auto& slot : tripSlots()) {
+        if (slot.key == key) return &slot;
+    }
+    return nullptr;
+}
+
+UserDB::UserDB(const platform::Folders& folders, const Query& query) : folders_(folders), query_(query) {}
+
+void UserDB::init() {
+    struct Schema {
+        const std::string& file;
+        platform::FixedSql sql;
+    };
+    const Schema schemas[] = {
+        {fileNameUserDB,
+         "CREATE TABLE IF NOT EXISTS favorite (id INTEGER PRIMARY KEY autoincrement, itemId TEXT, type INTEGER);"
+         "CREATE TABLE IF NOT EXISTS toSee (id INTEGER PRIMARY KEY autoincrement, itemId TEXT, type INTEGER);"
+         "CREATE TABLE IF NOT EXISTS visited (id INTEGER PRIMARY KEY autoincrement, itemId TEXT, type INTEGER);"
+         "CREATE TABLE IF NOT EXISTS userPref (id INTEGER PRIMARY KEY autoincrement, itemId INTEGER, thematic TEXT, "
+         "subThematic TEXT, custom TEXT)"},
+        {fileNameBudget,
+         "CREATE TABLE IF NOT EXISTS budget (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER);"
+         "CREATE TABLE IF NOT EXISTS visit (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER);"
+         "CREATE TABLE IF NOT EXISTS resto (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER);"
+         "CREATE TABLE IF NOT EXISTS sleep (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER);"
+         "CREATE TABLE IF NOT EXISTS gift (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER);"
+         "CREATE TABLE IF NOT EXISTS other (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER)"},
+        {fileNameMyTrip,
+         "CREATE TABLE IF NOT EXISTS trip (id INTEGER PRIMARY KEY autoincrement, name TEXT, description TEXT);"
+         "CREATE TABLE IF NOT EXISTS day (id INTEGER PRIMARY KEY autoincrement, tripID INTEGER, dayNum INTEGER, "
+         "morningId TEXT, morningType TEXT, noonId TEXT, noonType TEXT, afternoonId TEXT, afternoonType TEXT, "
+         "supperId TEXT, supperType TEXT, nightId TEXT, nightType TEXT, sleepId TEXT, sleepType TEXT)"},
+    };
+    for (const auto& schema : schemas) {
+        auto db = openUserFile(fileOf(schema.file), true);
+        if (!db) continue;
+        Transaction transaction(*db);
+        std::string why;
+        if (!db->exec(schema.sql, &why) || !transaction.commit(&why)) {
+            consoleLog("cannot create the tables of " + schema.file + ": " + why);
+        }
+    }
+}
+
+std::vector<UserChoiceRow> UserDB::queryRawUserchoiceItems(const std::string& list) const {
+    if (!isChoiceList(list)) return {};
+    auto db = openUserFile(fileOf(fileNameUserDB));
+    if (!db) return {};
+    // The list name comes from the fixed list above, never from outside.
+    auto st = db->prepare("SELECT id, itemId, type FROM \"" + list + "\" ORDER BY id");
+    std::vector<UserChoiceRow> rows;
+    while (st && st->step()) {
+        rows.push_back({st->int64(0).value_or(0), st->text(1).value_or(""), static_cast<int>(st->int64(2).value_or(-1))});
+    }
+    return rows;
+}
+
+std::vector<PoiRow> UserDB::queryUserchoiceItems(const std::string& list) const {
+    std::vector<ItemRef> refs;
+    for (const auto& row : queryRawUserchoiceItems(list)) refs.push_back(row.ref());
+    if (refs.empty()) return {};
+    return query_.getItemsFromTable(refs);
+}
+
+UserChoiceState UserDB::getUserChoiceState(const std::string& itemId) const {
+    UserChoiceState state;
+    auto db = openUserFile(fileOf(fileNameUserDB));
+    if (!db) return state;
+    bool* flags[] = {&state.favorite, &state.toSee, &state.visited};
+    for (std::size_t i = 0; i < kChoiceLists.size(); ++i) {
+        auto st = db->prepare("SELECT 1 FROM \"" + kChoiceLists[i] + "\" WHERE itemId = :id LIMIT 1");
+        if (!st) continue;
+        st->bind("id", itemId);
+        *flags[i] = st->step();
+    }
+    return state;
+}
+
+void UserDB::updateChoice(const std::string& list, const std::string& itemId, bool on, int type) {
+    auto db = openUserFile(fileOf(fileNameUserDB));
+    if (!db) return;
+    Transaction transaction(*db);
+    std::optional<Statement> st;
+    if (on) {
+        st = db->prepare("INSERT INTO \"" + list + "\" (itemId, type) VALUES (:id, :type)");
+        if (st) st->bind("type", type);
+    } else {
+        st = db->prepare("DELETE FROM \"" + list + "\" WHERE itemId = :id");
+    }
+    if (st) st->bind("id", itemId);
+    if (run(*db, st, on ? "adding a mark" : "removing a mark")) transaction.commit();
+}
+
+void UserDB::updateFavorite(const std::string& itemId, bool on, int type) { updateChoice("favorite", itemId, on, type); }
+void UserDB::updateToSee(const std::string& itemId, bool on, int type) { updateChoice("toSee", itemId, on, type); }
+void UserDB::updateVisited(const std::string& itemId, bool on, int type) { updateChoice("visited", itemId, on, type); }
+
+void UserDB::updateUserPref(const std::string& thematic, const std::string& subThematic, const std::string& custom) {
+    auto db = openUserFile(fileOf(fileNameUserDB));
+    if (!db) return;
+    Transaction transaction(*db);
+    auto remove = db->prepare("DELETE FROM userPref WHERE itemId = 1");
+    auto insert = db->prepare(
+        "INSERT INTO userPref (itemId, thematic, subThematic, custom) VALUES (1, :thematic, :sub, :custom)");
+    if (insert) {
+        insert->bind("thematic", thematic);
+        insert->bind("sub", subThematic);
+        insert->bind("custom", custom);
+    }
+    if (run(*db, remove, "clearing the preferences") && run(*db, insert, "storing the preferences")) {
+        transaction.commit();
+    }
+}
+
+void UserDB::addTrip(const std::string& name) {
+    auto db = openUserFile(fileOf(fileNameMyTrip));
+    if (!db) return;
+    Transaction transaction(*db);
+    auto st = db->prepare("INSERT INTO trip (name, description) VALUES (:name, '')");
+    if (st) st->bind("name", name);
+    if (!run(*db, st, "adding a trip")) return;
+    if (insertDay(*db, db->lastInsertRowId(), 1)) transaction.commit();
+}
+
+void UserDB::deleteTrip(std::int64_t tripId) {
+    auto db = openUserFile(fileOf(fileNameMyTrip));
+    if (!db) return;
+    Transaction transaction(*db);
+    auto trip = db->prepare("DELETE FROM trip WHERE id = :id");
+    auto days = db->prepare("DELETE FROM day WHERE tripID = :id");
+    if (trip) trip->bind("id", tripId);
+    if (days) days->bind("id", tripId);
+    if (run(*db, trip, "deleting a trip") && run(*db, days, "deleting the days of a trip")) transaction.commit();
+}
+
+void UserDB::updateTrip(const TripRow& trip) {
+    auto db = openUserFile(fileOf(fileNameMyTrip));
+    if (!db) return;
+    Transaction transaction(*db);
+    auto st = db->prepare("UPDATE trip SET name = :name WHERE id = :id");
+    if (st) {
+        st->bind("name", trip.name);
+        st->bind("id", trip.id);
+    }
+    if (run(*db, st, "renaming a trip")) transaction.commit();
+}
+
+std::optional<TripRow> UserDB::getTrip(std::int64_t tripId) const {
+    auto db = openUserFile(fileOf(fileNameMyTrip));
+    if (!db) return std::nullopt;
+    auto st = db->prepare("SELECT id, name, description FROM trip WHERE id = :id");
+    if (!st) return std::nullopt;
+    st->bind("id", tripId);
+    if (!st->step()) return std::nullopt;
+    return TripRow{st->int64(0).value_or(0), st->text(1).value_or(""), st->text(2).value_or("")};
+}
+
+std::vector<TripRow> UserDB::getAllMyTrip() const {
+    auto db = openUserFile(fileOf(fileNameMyTrip));
+    if (!db) return {};
+    auto st = db->prepare("SELECT id, name, description FROM trip ORDER BY id");
+    std::vector<TripRow> trips;
+    while (st && st->step()) trips.push_back({st->int64(0).value_or(0), st->text(1).value_or(""), st->text(2).value_or("")});
+    return trips;
+}
+
+bool UserDB::addDayToTrip(std::int64_t tripId, std::int64_t dayNum) {
+    auto db = openUserFile(fileOf(fileNameMyTrip));
+    if (!db) return false;
+    Transaction transaction(*db);
+    return insertDay(*db, tripId, dayNum) && transaction.commit();
+}
+
+bool UserDB::removeDayFromTrip(std::int64_t tripId, std::int64_t dayNum) {
+    auto db = openUserFile(fileOf(fileNameMyTrip));
+    if (!db) return false;
+    Transaction transaction(*db);
+    auto remove = db->prepare("DELETE FROM day WHERE tripID = :trip AND dayNum = :day");
+    if (remove) {
+        remove->bind("trip", tripId);
+        remove->bind("day", dayNum);
+    }
+    if (!run(*db, remove, "removing a day")) return false;
+    std::vector<std::int64_t> ids;
+    auto list = db->prepare("SELECT id FROM day WHERE tripID = :trip ORDER BY id");
+    if (list) list->bind("trip", tripId);
+    while (list && list->step()) ids.push_back(list->int64(0).value_or(0));
+    auto renumber = db->prepare("UPDATE day SET dayNum = :num WHERE id = :id");
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (!renumber) break;
+        renumber->reset();
+        renumber->bind("num", static_cast<std::int64_t>(i + 1));
+        renumber->bind("id", ids[i]);
+        if (!renumber->run()) {
+            printFailure("renumbering the days", *db);
+            return false;
+        }
+    }
+    return transaction.commit();
+}
+
+std::optional<TripDayRow> UserDB::getDayTrip(std::int64_t tripId, std::int64_t dayNum) const {
+    auto db = openUserFile(fileOf(fileNameMyTrip));
+    if (!db) return std::nullopt;
+    auto st = db->prepare(std::string("SELECT ") + kDayColumns +
+                          " FROM day WHERE tripID = :trip AND dayNum = :day ORDER BY id LIMIT 1");
+    if (!st) return std::nullopt;
+    st->bind("trip", tripId);
+    st->bind("day", dayNum);
+    if (!st->step()) return std::nullopt;
+    return readDay(*st);
+}
+
+std::vector<TripDayRow> UserDB::getTripDayListTable(std::int64_t tripId) const {
+    auto db = openUserFile(fileOf(fileNameMyTrip));
+    if (!db) return {};
+    auto st = db->prepare(std::string("SELECT ") + kDayColumns + " FROM day WHERE tripID = :trip ORDER BY id");
+    std::vector<TripDayRow> days;
+    if (st) st->bind("trip", tripId);
+    while (st && st->step()) days.push_back(readDay(*st));
+    return days;
+}
+
+void UserDB::updateTripDay(const TripDayRow& day) {
+    auto db = openUserFile(fileOf(fileNameMyTrip));
+    if (!db) return;
+    Transaction transaction(*db);
+    std::string sql = "UPDATE day SET ";
+    for (const auto& slot : tripSlots()) {
+        sql += std::string(slot.idColumn) + " = :" + std::string(slot.idColumn) + ", " + std::string(slot.typeColumn) +
+               " = :" + std::string(slot.typeColumn) + ", ";
+    }
+    sql.resize(sql.size() - 2);
+    sql += " WHERE id = :id";
+    auto st = db->prepare(sql);
+    if (st) {
+        for (const auto& slot : tripSlots()) {
+            st->bind(slot.idColumn, day.*slot.ids);
+            st->bind(slot.typeColumn, day.*slot.types);
+        }
+        st->bind("id", day.id);
+    }
+    if (run(*db, st, "writing a day")) transaction.commit();
+}
+
+bool UserDB::isPoiInATrip(const std::string& itemId) const {
+    // An id is one whole entry of a slot's list: an empty id, or one holding the separator, is none.
+    if (itemId.empty() || itemId.find(',') != std::string::npos) return false;
+    auto db = openUserFile(fileOf(fileNameMyTrip));
+    if (!db) return false;
+    std::string sql = "SELECT 1 FROM day WHERE ";
+    bool first = true;
+    for (const auto& slot : tripSlots()) {
+        // Framing the list in commas makes ",12," match the entry 12 and not the entry 312.
+        sql += std::string(first ? "" : " OR ") + "(',' || " + std::string(slot.idColumn) +
+               " || ',') LIKE :entry ESCAPE '\\'";
+        first = false;
+    }
+    auto st = db->prepare(sql + " LIMIT 1");
+    if (!st) return false;
+    st->bind("entry", "%," + platform::escapeLike(itemId) + ",%");
+    return st->step();
+}
+
+}  // namespace valdoria
