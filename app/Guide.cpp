@@ -1,34 +1,31 @@
 #include "app/Guide.h"
 
+#include "app/screens/ScreenRegistry.h"
+
 namespace valdoria {
-
-namespace {
-
-// Until start-up exists the guide shows its name, so a window says where it is.
-class WelcomeScene : public platform::Scene {
-public:
-    explicit WelcomeScene(platform::System& sys) : sys_(sys) {}
-    void onCreate(const platform::SceneEvent&) override {
-        auto& d = sys_.display();
-        double w = d.contentWidth(), h = d.contentHeight();
-        d.newRect(&view(), w / 2, h / 2, w, h)->setFillColor({0.13, 0.15, 0.19, 1});
-        platform::TextOptions title{"Valdoria Guide", "Roboto Medium", 26, 0, 0, platform::TextAlign::Center, w / 2, h / 2};
-        d.newText(&view(), title)->setFillColor({1, 1, 1, 1});
-    }
-
-private:
-    platform::System& sys_;
-};
-
-}  // namespace
 
 Guide::Guide() = default;
 Guide::~Guide() = default;
 
 void Guide::start(platform::System& system) {
     sys_ = &system;
-    system.scenes().registerScene("main", [&system] { return std::make_unique<WelcomeScene>(system); });
-    system.scenes().gotoScene("main");
+    config = guideConfigFrom(system.settings());
+    uiLib = std::make_unique<UiLib>(system, localization);
+    helperLib = std::make_unique<HelperLib>(*this);
+    gpsLib = std::make_unique<GpsLib>(system);
+    map = std::make_unique<Map>();
+    localization = std::make_unique<Localization>(appProps, system.device().language);
+    query = std::make_unique<Query>(QueryContext{system.folders(), appProps, *gpsLib, system.clock()});
+    userDB = std::make_unique<UserDB>(system.folders(), *query);
+    cloud = std::make_unique<Cloud>();
+    statistics = std::make_unique<Statistics>(*this);
+    socialShare = std::make_unique<SocialShare>(gMainParams);
+    downloadLib = std::make_unique<DownloadLib>();
+    meteoLib = std::make_unique<MeteoLib>();
+    updateApp = std::make_unique<UpdateApp>(system.folders());
+    registerScreens(*this);
+    main = std::make_unique<Main>(*this);
+    main->start();
 }
 
 std::unique_ptr<platform::App> makeGuide() { return std::make_unique<Guide>(); }

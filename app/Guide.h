@@ -6,6 +6,23 @@
 // Tests build a fresh Guide per test.
 #include <memory>
 
+#include "app/GuideConfig.h"
+#include "app/Main.h"
+#include "app/MainParams.h"
+#include "app/database/query.h"
+#include "app/database/updateApp.h"
+#include "app/database/userDB.h"
+#include "app/libs/downloadLib.h"
+#include "app/libs/gpsLib.h"
+#include "app/libs/helperLib.h"
+#include "app/libs/meteoLib.h"
+#include "app/libs/propertyMgr.h"
+#include "app/libs/uiLib.h"
+#include "app/localization/localization.h"
+#include "app/maps/map.h"
+#include "app/plugIns/cloud.h"
+#include "app/plugIns/socialShare.h"
+#include "app/plugIns/statistics.h"
 #include "platform/host/App.h"
 #include "platform/host/System.h"
 
@@ -23,6 +40,25 @@ public:
 
     // Modules, added here as they are built (each a class of its own file under
     // app/<folder>/, constructed with the Guide):
+    GuideConfig config;
+    MainParams gMainParams;
+    // The settings store "appSettings.params", made and loaded by start-up.
+    std::unique_ptr<PropertyMgr> appProps;
+    std::unique_ptr<UiLib> uiLib;
+    std::unique_ptr<HelperLib> helperLib;
+    std::unique_ptr<GpsLib> gpsLib;
+    std::unique_ptr<Map> map;
+    std::unique_ptr<Localization> localization;
+    std::unique_ptr<Query> query;
+    std::unique_ptr<UserDB> userDB;
+    std::unique_ptr<Cloud> cloud;
+    std::unique_ptr<Statistics> statistics;
+    std::unique_ptr<SocialShare> socialShare;
+    std::unique_ptr<DownloadLib> downloadLib;
+    std::unique_ptr<MeteoLib> meteoLib;
+    std::unique_ptr<UpdateApp> updateApp;
+    // The entry module; last, so it goes first and its callbacks before the modules they call.
+    std::unique_ptr<Main> main;
 
 private:
     platform::System* sys_ = nullptr;

@@ -12,7 +12,13 @@ void Recorder::record(const std::string& call, nlohmann::json fields) {
         file_ << entry.dump() << '\n';
         file_.flush();
     }
-    calls_.push_back(std::move(entry));
+    if (!onRecord) {
+        calls_.push_back(std::move(entry));
+        return;
+    }
+    // The listener gets its own copy: it may record in turn, which moves calls_.
+    calls_.push_back(entry);
+    onRecord(entry);
 }
 
 std::vector<nlohmann::json> Recorder::callsOf(const std::string& call) const {

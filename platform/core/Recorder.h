@@ -3,6 +3,7 @@
 // analytics, open-URL, push, social posts...), one JSON object per call, so that
 // tests and people can see what the app asked. Optionally mirrored to a file as JSON lines.
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ public:
     void clear() { calls_.clear(); }
     // Appends every later record to path, one line each. Returns false when it cannot be opened.
     bool openFile(const std::string& path);
+
+    // Called with each record as it is made, so a test can check what else had
+    // (or had not yet) happened at that moment: a file saved, a scene changed.
+    std::function<void(const nlohmann::json& entry)> onRecord;
 
 private:
     std::vector<nlohmann::json> calls_;

@@ -27,6 +27,7 @@ Driver::Driver(const AppFactory& makeApp, DriverOptions options) : root_(makeTem
     WallTime start;
     if (!parseLocalTime(options.now.c_str(), start)) throw std::invalid_argument("bad DriverOptions::now");
     host_ = std::make_unique<HeadlessHost>(std::move(config), start);
+    if (options.beforeStart) options.beforeStart(host_->system());
     app_ = makeApp();
     app_->start(host_->system());
     host_->system().runtime().system.emit(SystemEvent{"applicationStart", ""});

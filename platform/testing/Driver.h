@@ -3,6 +3,7 @@
 // the way a person would: taps, drags, typing, alert buttons, the back key and
 // the passing of time. Each test makes its own driver; the folders go with it.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ struct DriverOptions {
     std::filesystem::path resourceDir;      // empty: an empty folder
     nlohmann::json settings = nlohmann::json::object();
     bool keepFolders = false;  // leave the data root behind, to look at it after a failure
+    // Runs once the folders exist and before the app starts: a test puts the files of an
+    // earlier run there (settings, installed content).
+    std::function<void(System&)> beforeStart;
 };
 
 class Driver {

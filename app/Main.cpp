@@ -1,0 +1,150 @@
+#include "app/Main.h"
+
+#include <string>
+#include <vector>
+
+#include "app/Console.h"
+#include "app/Guide.h"
+
+namespace valdoria {
+
+using nlohmann::json;
+
+namespace {
+constexpr const char* kFirstInstallScene = "screens.firstInstall";
+constexpr const char* kHomeScene = "screens.home";
+constexpr const char* kLegacyPasswordKey = "accountPswd";
+
+std::string textOr(const json& value, const std::string& fallback) {
+    return value.is_string() ? value.get<std::string>() : fallback;
+}
+}  // namespace
+
+Main::Main(Guide& guide) : guide_(guide) {}
+
+Main::~Main() { *alive_ = false; }
+
+void Main::start() {
+    auto& sys = guide_.sys();
+    setUpPush();
+    // The device layer plays the app's sounds mixed with other audio already: it has
+    // no audio-session mode to set.
+    buildMainParams();
+    if (!guide_.config.launchUrl.empty()) consoleLog("launched with the link " + guide_.config.launchUrl);
+    sys.statusBar().setMode(platform::StatusBarMode::Translucent);
+    guide_.uiLib->init();
+    guide_.helperLib->initUserPref();
+    guide_.helperLib->initHardwareBackKey();
+    loadSettings();
+    applySettings();
+    guide_.localization->init();
+    systemListener_ = sys.runtime().system.connect([this](const platform::SystemEvent& e) { onSystemEvent(e); });
+    // Hidden scenes are never freed behind the app's back: the scene manager keeps a
+    // screen alive until the app removes it, low memory or not.
+    startServices();
+    openFirstScreen();
+}
+
+void Main::setUpPush() {
+    auto& push = guide_.sys().push();
+    std::weak_ptr<bool> alive = alive_;
+    push.setUp(guide_.config.pushAppId, guide_.config.pushSenderNumber, [this, alive](const json& data) {
+        if (auto a = alive.lock(); a && *a) onPush(data);
+    });
+    push.setTag(guide_.config.pushTagName, guide_.config.pushTagValue);
+}
+
+void Main::buildMainParams() {
+    // The desktop simulators have no analytics or social-network service to talk to.
+    const std::string& platformName = guide_.sys().device().platformName;
+    bool simulator = platformName == platform::kPlatformWindowsSimulator || platformName == platform::kPlatformMacSimulator;
+    guide_.gMainParams.doFacebook = !simulator;
+    guide_.gMainParams.doFlurry = !simulator;
+}
+
+void Main::loadSettings() {
+    guide_.appProps = initNewPropertyMgr(guide_.sys().folders(), kSettingsFile);
+    PropertyMgr& props = *guide_.appProps;
+    props.load();
+    // Older versions kept the account password; the session token replaced it, so the
+    // password goes from the device at once rather than at the next suspend.
+    if (!props.get(kLegacyPasswordKey).is_null()) {
+        props.removeProp(kLegacyPasswordKey);
+        props.save();
+        consoleLog("settings: removed a stored account password; the session token is the account's credential");
+    }
+}
+
+void Main::applySettings() {
+    PropertyMgr& props = *guide_.appProps;
+    props.setIfNilOnly("queryRadius", kDefaultQueryRadiusKm);
+    props.setIfNilOnly("uiQuickTransition", false);
+    guide_.helperLib->defaultTransitionTime =
+        props.get("uiQuickTransition") == json(false) ? HelperLib::kTransitionMs : HelperLib::kQuickTransitionMs;
+    guide_.gpsLib->unitMetric = props.get("distanceUnit", "km") == json("km") ? 1 : 0;
+    guide_.uiLib->selectUISheme(textOr(props.get("displayedTheme", "dark"), "dark"));
+    props.setIfNilOnly("mapType", "mapStatic");
+    guide_.map->type = props.get("mapType", "mapStatic") == json("mapStatic") ? Map::kOfflineTiles : Map::kNativeMap;
+}
+
+void Main::startServices() {
+    guide_.gpsLib->startGPS();
+    guide_.userDB->init();
+    guide_.cloud->init();
+    guide_.statistics->init();
+    guide_.socialShare->init();
+    guide_.downloadLib->init();
+}
+
+void Main::openFirstScreen() {
+    bool contentMissing = guide_.updateApp->validateDBIntegrity() == UpdateApp::kContentMissing;
+    guide_.sys().scenes().gotoScene(contentMissing ? kFirstInstallScene : kHomeScene, platform::SceneOptions{"", 0, nullptr});
+}
+
+void Main::onSystemEvent(const platform::SystemEvent& event) {
+    if (event.type == "applicationExit") {
+        guide_.appProps->save();
+    } else if (event.type == "applicationSuspend") {
+        guide_.statistics->logSessionTime();
+        guide_.appProps->save();
+    } else if (event.type == "applicationResume") {
+        guide_.meteoLib->flushCache();
+        guide_.statistics->startApp("resume");
+    } else if (event.type == "applicationOpen") {
+        consoleLog("opened with the link " + event.url);
+    }
+}
+
+void Main::onPush(const json& additionalData) {
+    if (additionalData.is_null()) return;
+    std::uint64_t number = ++pushesReceived_;
+    PushPayload payload = PushPayload::fromJson(additionalData);
+    pushTimers_[number] = guide_.sys().loop().setTimeout(kPushDelayMs, [this, number, payload] {
+        pushTimers_.erase(number);
+        handlePush(payload);
+    });
+}
+
+void Main::handlePush(const PushPayload& payload) {
+    if (!payload.boxTitle || !payload.boxMsg) return;
+    auto& loc = *guide_.localization;
+    auto target = pushTargetOf(payload);
+    if (!target) {
+        guide_.sys().native().showAlert(*payload.boxTitle, *payload.boxMsg, {loc.get("app.ok").value_or("")});
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    auto buttons = std::vector<std::string>{loc.get("app.no").value_or(""), loc.get("app.yes").value_or("")};
+    guide_.sys().native().showAlert(*payload.boxTitle, *payload.boxMsg, buttons,
+                                    [this, alive, target = *target](int button) {
+                                        constexpr int kYes = 2;
+                                        if (auto a = alive.lock(); a && *a && button == kYes) openPushTarget(target);
+                                    });
+}
+
+void Main::openPushTarget(const PushTarget& target) {
+    guide_.statistics->performActionOnItem(target.ref, target.itemId);
+    guide_.sys().scenes().gotoScene(target.scene, platform::SceneOptions{kPushEffect, kPushEffectMs, target.params});
+}
+
+}  // namespace valdoria

@@ -1,0 +1,192 @@
+// Start-up of the whole guide: the first-run defaults, the values derived from a
+// stored settings file, the first screen, and what reaches the file and when.
+#include "tests/unit/app/e2e_startup/StartupFixture.h"
+
+namespace startup_test {
+namespace {
+
+TEST_F(StartupTest, AFirstRunKeepsItsDefaultsInMemoryUntilTheSuspendSavesThem) {
+    struct Case {
+        std::string deviceLanguage;
+        std::string language;
+    };
+    for (const auto& c : std::vector<Case>{{"en", "en"}, {"fr", "fr"}, {"de", "fr"}}) {
+        SCOPED_TRACE("device language " + c.deviceLanguage);
+        platform::DriverOptions options;
+        options.language = c.deviceLanguage;
+        boot(options);
+        const json expected = {
+            {"queryRadius", 25}, {"uiQuickTransition", false}, {"mapType", "mapStatic"}, {"language", c.language}};
+        EXPECT_EQ(guide().appProps->prop(), expected) << "no distanceUnit, no displayedTheme";
+        EXPECT_FALSE(settingsFileExists()) << "start-up saves nothing";
+        EXPECT_EQ(guide().localization->getLanguage(), c.language);
+        EXPECT_EQ(guide().helperLib->defaultTransitionTime, 500);
+        EXPECT_EQ(guide().gpsLib->unitMetric, 1);
+        EXPECT_EQ(guide().uiLib->uiSheme, "dark");
+        EXPECT_EQ(guide().map->type, valdoria::Map::kOfflineTiles);
+
+        systemEvent("applicationSuspend");
+        EXPECT_EQ(settingsFile(), expected);
+        EXPECT_EQ(fs::status(documents() / kSettingsFile).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << "the store will hold the account's session token";
+    }
+}
+
+TEST_F(StartupTest, StoredSettingsDecideTheTransitionTimeUnitSchemeAndMap) {
+    struct Case {
+        json stored;
+        int transitionMs, unitMetric;
+        std::string scheme;
+        int mapType;
+    };
+    const std::vector<Case> cases = {
+        {{{"uiQuickTransition", true}}, 150, 1, "dark", 0},
+        {{{"uiQuickTransition", false}}, 500, 1, "dark", 0},
+        {{{"distanceUnit", "mi"}, {"displayedTheme", "white"}}, 500, 0, "white", 0},
+        {{{"distanceUnit", "km"}, {"displayedTheme", "dark"}}, 500, 1, "dark", 0},
+        {{{"distanceUnit", "miles"}}, 500, 0, "dark", 0},
+        {{{"mapType", "mapGoogle"}}, 500, 1, "dark", 1},
+        {{{"mapType", "anything else"}}, 500, 1, "dark", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.dump());
+        bootWithSettings(c.stored);
+        EXPECT_EQ(guide().helperLib->defaultTransitionTime, c.transitionMs);
+        EXPECT_EQ(guide().gpsLib->unitMetric, c.unitMetric);
+        EXPECT_EQ(guide().uiLib->uiSheme, c.scheme);
+        EXPECT_EQ(guide().map->type, c.mapType);
+        for (auto& [key, value] : c.stored.items()) EXPECT_EQ(guide().appProps->get(key), value) << key;
+    }
+}
+
+TEST_F(StartupTest, StoredValuesAndLanguageAreKeptOverTheDefaults) {
+    platform::DriverOptions english;
+    english.language = "en";
+    bootWithSettings({{"queryRadius", 0}, {"uiQuickTransition", false}, {"language", "fr"}}, english);
+    EXPECT_EQ(guide().appProps->get("queryRadius"), json(0));
+    EXPECT_EQ(guide().localization->getLanguage(), "fr");
+    EXPECT_EQ(guide().appProps->get("language"), json("fr"));
+}
+
+TEST_F(StartupTest, TheFirstSceneFollowsTheInstalledContentWithoutAnEffect) {
+    boot();
+    EXPECT_EQ(sys().scenes().currentSceneName(), "screens.firstInstall");
+    EXPECT_FALSE(sys().scenes().busy());
+    EXPECT_TRUE(driver->shows("screens.firstInstall"));
+
+    boot({}, EarlierRun{std::nullopt, true});
+    EXPECT_EQ(sys().scenes().currentSceneName(), "screens.home");
+    EXPECT_FALSE(sys().scenes().busy());
+    EXPECT_TRUE(driver->shows("screens.home"));
+}
+
+TEST_F(StartupTest, ALegacyPasswordIsRemovedAndTheStoreSavedAtOnce) {
+    bootWithSettings({{"accountPswd", "hunter2"}, {"accountUserName", "ana@example.org"}});
+    EXPECT_TRUE(guide().appProps->get("accountPswd").is_null());
+    EXPECT_EQ(settingsFile(), json({{"accountUserName", "ana@example.org"}}))
+        << "saved before the defaults are applied";
+    EXPECT_TRUE(consoleHas("removed a stored account password"));
+}
+
+TEST_F(StartupTest, ADamagedSettingsFileIsKeptAsideAndTheDefaultsApply) {
+    boot({}, EarlierRun{std::string("{\"queryRadius\": 40,"), false});
+    EXPECT_EQ(guide().appProps->get("queryRadius"), json(25));
+    EXPECT_TRUE(fs::exists(documents() / "appSettings.params.bad"));
+    EXPECT_FALSE(settingsFileExists());
+    EXPECT_TRUE(consoleHas("appSettings.params.bad"));
+}
+
+TEST_F(StartupTest, SuspendLogsTheSessionTimeBeforeItSaves) {
+    boot();
+    std::vector<bool> fileExistedAtLog;
+    sys().recorder().onRecord = [&](const json& entry) {
+        if (entry.value("name", "") == "SessionTime") fileExistedAtLog.push_back(settingsFileExists());
+    };
+    driver->advance(90000);
+    systemEvent("applicationSuspend");
+    ASSERT_EQ(fileExistedAtLog, std::vector<bool>{false});
+    EXPECT_TRUE(settingsFileExists());
+    auto logged = analyticsEvents("SessionTime");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_DOUBLE_EQ(logged[0]["params"]["seconds"].get<double>(), 90);
+    sys().recorder().onRecord = nullptr;
+}
+
+TEST_F(StartupTest, ResumeFlushesTheWeatherCacheBeforeItLogsTheStart) {
+    boot();
+    std::vector<int> flushesAtLog;
+    sys().recorder().onRecord = [&](const json& entry) {
+        if (entry.value("name", "") == "StartApp") flushesAtLog.push_back(guide().meteoLib->cacheFlushes);
+    };
+    systemEvent("applicationSuspend");
+    systemEvent("applicationResume");
+    EXPECT_EQ(flushesAtLog, std::vector<int>{1});
+    auto logged = analyticsEvents("StartApp");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0]["params"]["type"], "resume");
+    sys().recorder().onRecord = nullptr;
+}
+
+TEST_F(StartupTest, ExitSavesAndNoOtherEventDoes) {
+    boot();
+    guide().appProps->set("queryWhere", "city");
+    systemEvent("applicationStart");
+    systemEvent("applicationResume");
+    systemEvent("applicationOpen", "valdoria://poi/12");
+    EXPECT_FALSE(settingsFileExists());
+    EXPECT_TRUE(consoleHas("valdoria://poi/12")) << "a link is only written to the console";
+
+    systemEvent("applicationExit");
+    EXPECT_EQ(settingsFile()["queryWhere"], "city");
+}
+
+TEST_F(StartupTest, PushIsSetUpWithTheBuildSettingsAndTheVersionTag) {
+    boot();
+    auto& push = sys().push();
+    EXPECT_TRUE(push.isSetUp());
+    EXPECT_EQ(push.appId(), guide().config.pushAppId);
+    EXPECT_EQ(push.appId().size(), 36u);
+    EXPECT_EQ(push.senderNumber().size(), 12u);
+    EXPECT_EQ(push.tags().at("version"), "5.0");
+    EXPECT_EQ(sys().statusBar().mode(), platform::StatusBarMode::Translucent);
+
+    platform::DriverOptions edition;
+    edition.settings = {{"pushAppId", "00000000-1111-2222-3333-444444444444"},
+                        {"analyticsKey", "EDITION-KEY"},
+                        {"launchUrl", "https://valdoria.example/poi/3"}};
+    boot(edition);
+    EXPECT_EQ(sys().push().appId(), "00000000-1111-2222-3333-444444444444");
+    EXPECT_EQ(sys().analytics().key(), "EDITION-KEY");
+    EXPECT_TRUE(consoleHas("https://valdoria.example/poi/3"));
+}
+
+TEST_F(StartupTest, TheDesktopSimulatorsSendNoAnalyticsAndShareNothing) {
+    struct Case {
+        std::string platformName;
+        bool outsideServices, backKey;
+    };
+    const std::vector<Case> cases = {
+        {"Android", true, true}, {"iPhone OS", true, false}, {"Win", false, true}, {"Mac OS X", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platformName);
+        platform::DriverOptions options;
+        options.platformName = c.platformName;
+        boot(options);
+        EXPECT_EQ(guide().gMainParams.doFlurry, c.outsideServices);
+        EXPECT_EQ(guide().gMainParams.doFacebook, c.outsideServices);
+        EXPECT_EQ(guide().socialShare->useFacebook, c.outsideServices);
+        EXPECT_EQ(guide().helperLib->handlesBackKey(), c.backKey);
+        EXPECT_TRUE(sys().push().isSetUp()) << "push set-up and the tag still run";
+        EXPECT_EQ(sys().push().tags().count("version"), 1u);
+        ASSERT_NE(guide().gMainParams.userPrefProps, nullptr);
+
+        systemEvent("applicationSuspend");
+        systemEvent("applicationResume");
+        EXPECT_EQ(sys().analytics().isInitialized(), c.outsideServices);
+        EXPECT_EQ(sys().recorder().callsOf("analytics.logEvent").size(), c.outsideServices ? 2u : 0u);
+    }
+}
+
+}  // namespace
+}  // namespace startup_test
