@@ -15,6 +15,9 @@ void Guide::start(platform::System& system) {
     gpsLib = std::make_unique<GpsLib>(system);
     map = std::make_unique<Map>();
     localization = std::make_unique<Localization>(appProps, system.device().language);
+    dateLib = std::make_unique<DateLib>(system.clock(),
+                                        [this] { return localization ? localization->langTable() : nullptr; });
+    fileLib = std::make_unique<FileLib>(system.folders());
     query = std::make_unique<Query>(QueryContext{system.folders(), appProps, *gpsLib, system.clock()});
     userDB = std::make_unique<UserDB>(system.folders(), *query);
     cloud = std::make_unique<Cloud>();

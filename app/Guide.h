@@ -12,7 +12,9 @@
 #include "app/database/query.h"
 #include "app/database/updateApp.h"
 #include "app/database/userDB.h"
+#include "app/libs/dateLib.h"
 #include "app/libs/downloadLib.h"
+#include "app/libs/fileLib.h"
 #include "app/libs/gpsLib.h"
 #include "app/libs/helperLib.h"
 #include "app/libs/meteoLib.h"
@@ -47,6 +49,8 @@ public:
     std::unique_ptr<UiLib> uiLib;
     std::unique_ptr<HelperLib> helperLib;
     std::unique_ptr<GpsLib> gpsLib;
+    std::unique_ptr<DateLib> dateLib;
+    std::unique_ptr<FileLib> fileLib;
     std::unique_ptr<Map> map;
     std::unique_ptr<Localization> localization;
     std::unique_ptr<Query> query;
