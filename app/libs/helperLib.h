@@ -1,0 +1,85 @@
+#pragma once
+// What every screen needs to move about: the stack of back-key handlers with the
+// hardware back key, the transition rule (quick transitions and the transition
+// time), going back, and small services several screens share: the label of the
+// search origin, the driving-directions link of a list of stops, the duration
+// sentence of a circuit, text measuring, the survey offer and the user-preference
+// store.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/libs/BackButtonStack.h"
+#include "platform/core/Handle.h"
+#include "platform/display/Text.h"
+#include "platform/scene/SceneOptions.h"
+
+namespace valdoria {
+
+class Guide;
+
+// One stop of a driving-directions link: a row with a position (or without).
+struct CarStop {
+    std::optional<double> lat, lon;
+};
+
+class HelperLib {
+public:
+    static constexpr int kTransitionMs = 500;
+    static constexpr int kQuickTransitionMs = 150;
+    static constexpr int kSurveyTransitionMs = 500;
+    // The web map that opens driving directions: scheme and host, a launch setting.
+    static constexpr const char* kWebMapSetting = "webMapBase";
+    static constexpr const char* kDefaultWebMap = "https://maps.google.com";
+
+    explicit HelperLib(Guide& guide);
+    ~HelperLib();
+
+    // The time of the app's screen changes; start-up and the settings screen set it.
+    int defaultTransitionTime = kTransitionMs;
+    // True once initHardwareBackKey found a platform with a back key.
+    bool isBackKey = false;
+    // The back-key handlers; exists only when isBackKey is true.
+    std::unique_ptr<BackButtonStack> backButtonStack;
+
+    // Where the platform has a back key (Android, the Windows desktop simulator):
+    // makes the stack and answers the key (see helperLib.cpp).
+    void initHardwareBackKey();
+    bool handlesBackKey() const { return isBackKey; }
+    static std::unique_ptr<BackButtonStack> createStack();
+    // Pushes a screen's handler. The screen keeps the handle with its other handles:
+    // when the screen is destroyed without its back step, the handler goes too.
+    // Nothing (an empty handle) when the platform has no back key.
+    [[nodiscard]] platform::Handle pushBackButtonToKeyHandler(BackButtonStack::Handler handler);
+    // Pops one handler (the back step of a screen, before it leaves).
+    void removeBackButtonFromKeyHandler();
+    // A new empty stack (the main menu's home entry).
+    void clearAllBackButtonFromKeyHandler();
+
+    // With uiQuickTransition stored as true, the change goes without effect.
+    void validateComposerTransition(platform::SceneOptions& options) const;
+    void goBackFromScene(const std::string& sceneName, const std::string& effect = "slideRight");
+    // Makes gMainParams.userPrefProps over "userPref.params" and loads it.
+    void initUserPref();
+    // Offers the survey of a circuit database of the documents folder.
+    void showSurvey(const std::string& dbPath);
+    std::string getStartingPoiName() const;
+    // Opens the driving-directions link through the stops (see helperLib.cpp).
+    void computeCarDirection(const std::vector<CarStop>& items);
+    // The link itself, or nothing for an empty list.
+    std::optional<std::string> carDirectionLink(const std::vector<CarStop>& items) const;
+    // "Between 2h and 4h" ("Entre 2h et 4h") for the text "2,4"; "" when it does not fit.
+    std::string formatItemDuration(const std::optional<std::string>& text) const;
+    // The size the text takes in that font and size; with a width it wraps there.
+    platform::TextEngine::Size getStrSize(const std::string& text, const std::string& font, double size,
+                                          std::optional<double> width = std::nullopt) const;
+
+private:
+    bool onKey(const std::string& keyName, const std::string& phase);
+
+    Guide& guide_;
+    platform::Handle keyListener_;
+};
+
+}  // namespace valdoria
