@@ -1,5 +1,6 @@
 #include "app/libs/UiButton.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace valdoria {
@@ -30,6 +31,19 @@ platform::Image* UiButton::makeIcon(const std::string& name, std::optional<Color
     }
     if (icon && tint) icon->setFillColor(*tint);
     return icon;
+}
+
+// A label placed by its left edge: a box label's lines are centred in it, so the
+// box goes where its lines start there.
+void UiButton::placeLabelLeft(double left) {
+    if (!text) return;
+    if (text->align() == platform::TextAlign::Left && text->wrapWidth() == 0) {
+        text->anchorX = 0;
+        text->x = left;
+    } else {
+        text->anchorX = 0.5;
+        text->x = left + labelWidth() / 2;
+    }
 }
 
 double UiButton::labelWidth() const { return text ? text->measured().width : 0; }
@@ -78,7 +92,8 @@ void UiButton::build() {
         o.text = *p.text;
         o.font = p.fontType.value_or(defaultFont_);
         o.fontSize = p.fontSize.value_or(kDefaultFontSize);
-        o.width = left ? 0 : p.textW.value_or(w - 10);
+        // A button sized to its label (w 0) gets a one-line label of its natural width.
+        o.width = left ? 0 : std::max(0.0, p.textW.value_or(w - 10));
         o.align = left ? platform::TextAlign::Left : platform::TextAlign::Center;
         text = display_.newText(this, o);
         text->setFillColor(p.textColor);
@@ -105,10 +120,7 @@ void UiButton::build() {
         rect->setWidth(width);
         x = p.x - width - kRightAlignGap;
         setIconsLeft(p.iconOffsetX);
-        if (text) {
-            text->anchorX = 0;
-            text->x = p.iconOffsetX + iconWidth() + p.textX;
-        }
+        placeLabelLeft(p.iconOffsetX + iconWidth() + p.textX);
     }
     // 6. Left alignment with too little room drops the icons.
     if (left && iconAndLabel) {
@@ -119,8 +131,7 @@ void UiButton::build() {
             text->anchorX = 0.5;
             text->x = w / 2;
         } else {
-            text->anchorX = 0;
-            text->x = img->x + p.iconW + p.textX;
+            placeLabelLeft(img->x + p.iconW + p.textX);
         }
     }
     // 7. Icon above label, the pair centred vertically with vAlignDeltaSpace between.
@@ -170,8 +181,7 @@ void UiButton::updateHAlign() {
     if (!img || !text) return;
     const double start = (params_.w - (params_.iconW + labelWidth() + params_.textX)) / 2;
     setIconsLeft(start);
-    text->anchorX = 0;
-    text->x = start + params_.iconW + params_.textX;
+    placeLabelLeft(start + params_.iconW + params_.textX);
 }
 
 void UiButton::select(bool flag) {

@@ -104,6 +104,7 @@ private:
     bool inside(const platform::TouchEvent& ev) const;
     void releaseFocus(int id);
     platform::Image* makeIcon(const std::string& name, std::optional<platform::Color> tint);
+    void placeLabelLeft(double left);
     void setIconsLeft(double left);
     void setIconsTop(double top);
     void setIconsCentre(double cx, double cy);
