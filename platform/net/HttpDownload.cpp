@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/PosixIo.h"
 #include "platform/net/CurlTransfer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpJob.h"
@@ -23,26 +24,6 @@ constexpr long kDownloadStallTimeoutMs = 30'000;
 constexpr mode_t kDownloadedFileMode = 0644;
 
 bool isSuccess(int status) { return status >= 200 && status < 300; }
-
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-void syncFolderOf(const fs::path& path) {
-    int fd = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 // Streams the body of a transfer into the part file, and publishes or removes it.
 class PartFile {
@@ -75,7 +56,7 @@ public:
             return false;
         }
         published_ = true;
-        syncFolderOf(dest_);
+        syncFolder(dest_.parent_path());
         return true;
     }
 

@@ -1,5 +1,7 @@
 #include "platform/storage/AtomicFile.h"
 
+#include "platform/core/PosixIo.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,18 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string errnoText() { return std::strerror(errno); }
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -58,7 +48,7 @@ bool AtomicWriter::fail(const std::string& what) {
 
 bool AtomicWriter::append(std::string_view bytes) {
     if (fd_ < 0) return fail("the file is not open");
-    if (!writeAll(fd_, bytes)) {
+    if (!writeAll(fd_, bytes.data(), bytes.size())) {
         fail("cannot write " + tempPath_.string() + ": " + errnoText());
         abort();
         return false;
@@ -133,14 +123,6 @@ fs::path hiddenSibling(const fs::path& target, std::string_view suffix) {
     name += suffix;
     fs::path folder = target.parent_path();
     return (folder.empty() ? fs::path(".") : folder) / name;
-}
-
-bool syncFolder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 }  // namespace platform

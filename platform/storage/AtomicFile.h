@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/PosixIo.h"  // syncFolder, shared with the downloads
+
 namespace platform {
 
 // Owner read/write only: the default, since the settings store keeps a session token.
@@ -56,7 +58,6 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 // get, so that a leftover from a power cut is recognisable and on the same file system.
 std::filesystem::path hiddenSibling(const std::filesystem::path& target, std::string_view suffix);
 
-// Makes the folder's entries (renames, creations) durable. Returns false when it cannot be synced.
-bool syncFolder(const std::filesystem::path& folder);
+
 
 }  // namespace platform

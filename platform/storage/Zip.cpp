@@ -8,6 +8,7 @@
 
 #include "platform/storage/FileOps.h"
 #include "platform/storage/FolderSwap.h"
+#include "platform/core/PosixIo.h"
 
 namespace platform {
 
@@ -26,19 +27,6 @@ bool fail(std::string* error, const std::string& why) {
 
 bool isCancelled(const UnpackOptions& options) {
     return options.cancelled && options.cancelled->load(std::memory_order_relaxed);
-}
-
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Writes every planned entry under staging, which is new and empty and so holds no links.
