@@ -11,6 +11,7 @@ void Guide::start(platform::System& system) {
     sys_ = &system;
     config = guideConfigFrom(system.settings());
     uiLib = std::make_unique<UiLib>(system, localization);
+    uiWidget = std::make_unique<UiWidget>(*uiLib);
     helperLib = std::make_unique<HelperLib>(*this);
     gpsLib = std::make_unique<GpsLib>(system);
     map = std::make_unique<Map>();

@@ -20,6 +20,7 @@
 #include "app/libs/meteoLib.h"
 #include "app/libs/propertyMgr.h"
 #include "app/libs/uiLib.h"
+#include "app/libs/uiWidget.h"
 #include "app/localization/localization.h"
 #include "app/maps/map.h"
 #include "app/plugIns/cloud.h"
@@ -47,6 +48,7 @@ public:
     // The settings store "appSettings.params", made and loaded by start-up.
     std::unique_ptr<PropertyMgr> appProps;
     std::unique_ptr<UiLib> uiLib;
+    std::unique_ptr<UiWidget> uiWidget;
     std::unique_ptr<HelperLib> helperLib;
     std::unique_ptr<GpsLib> gpsLib;
     std::unique_ptr<DateLib> dateLib;
