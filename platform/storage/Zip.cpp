@@ -100,32 +100,52 @@ private:
     std::uint64_t lastReported_ = 0;
 };
 
-// Opens, checks and unpacks the archive into a new staging folder beside dest.
-std::optional<fs::path> stage(const fs::path& zipPath, const fs::path& dest, const UnpackOptions& options,
-                              ZipPlan& plan, std::string* error) {
-    auto archive = openZipForReading(zipPath, error);
-    if (!archive) return std::nullopt;
-    auto checked = planArchive(archive.get(), options.limits, error);
-    if (!checked) return std::nullopt;
-    plan = std::move(*checked);
-    auto staging = makeStagingFolder(dest, error);
-    if (!staging) return std::nullopt;
-    std::error_code ec;
-    bool written = Extractor(archive.get(), plan, options).run(*staging, error) &&
-                   (syncFileSystemOf(*staging) || fail(error, "cannot sync the unpacked files"));
-    if (!written) {
-        fs::remove_all(*staging, ec);
-        return std::nullopt;
-    }
-    return staging;
-}
-
 bool parentIsFolder(const fs::path& dest, std::string* error) {
     std::error_code ec;
     if (!fs::is_directory(dest.parent_path(), ec)) {
         return fail(error, "the folder " + dest.parent_path().string() + " does not exist");
     }
     return true;
+}
+
+// An archive checked and written out in full, waiting beside its destination to be moved in.
+struct Staged {
+    fs::path dest;  // absolute and normal
+    bool destExists = false;
+    ZipPlan plan;
+    fs::path staging;
+};
+
+// Checks the destination (its parent a folder, itself absent or a folder), then opens,
+// checks and unpacks the archive into a new staging folder beside it.
+std::optional<Staged> stage(const fs::path& zipPath, const fs::path& destFolder, const UnpackOptions& options,
+                            std::string* error) {
+    Staged staged;
+    staged.dest = fs::absolute(destFolder).lexically_normal();
+    if (!parentIsFolder(staged.dest, error)) return std::nullopt;
+    std::error_code ec;
+    auto status = fs::symlink_status(staged.dest, ec);
+    staged.destExists = fs::exists(status);
+    if (staged.destExists && !fs::is_directory(status)) {
+        fail(error, staged.dest.string() + " is not a folder");
+        return std::nullopt;
+    }
+
+    auto archive = openZipForReading(zipPath, error);
+    if (!archive) return std::nullopt;
+    auto checked = planArchive(archive.get(), options.limits, error);
+    if (!checked) return std::nullopt;
+    staged.plan = std::move(*checked);
+    auto staging = makeStagingFolder(staged.dest, error);
+    if (!staging) return std::nullopt;
+    staged.staging = std::move(*staging);
+    bool written = Extractor(archive.get(), staged.plan, options).run(staged.staging, error) &&
+                   (syncFileSystemOf(staged.staging) || fail(error, "cannot sync the unpacked files"));
+    if (!written) {
+        fs::remove_all(staged.staging, ec);
+        return std::nullopt;
+    }
+    return staged;
 }
 
 // Finds what would stop a merge before anything moves: a link or file where a folder is
@@ -161,18 +181,12 @@ bool Zip::unpack(const fs::path& zipPath, const fs::path& destFolder, const ZipP
 
 bool Zip::unpack(const fs::path& zipPath, const fs::path& destFolder, const UnpackOptions& options,
                  std::string* error) {
-    const fs::path dest = fs::absolute(destFolder).lexically_normal();
-    if (!parentIsFolder(dest, error)) return false;
-    std::error_code ec;
-    auto status = fs::symlink_status(dest, ec);
-    if (fs::exists(status) && !fs::is_directory(status)) return fail(error, dest.string() + " is not a folder");
-
-    ZipPlan plan;
-    auto staging = stage(zipPath, dest, options, plan, error);
-    if (!staging) return false;
-    if (isCancelled(options) || !swapFolderIntoPlace(*staging, dest, error)) {
+    auto staged = stage(zipPath, destFolder, options, error);
+    if (!staged) return false;
+    if (isCancelled(options) || !swapFolderIntoPlace(staged->staging, staged->dest, error)) {
         if (isCancelled(options)) fail(error, "the unpack was cancelled");
-        fs::remove_all(*staging, ec);
+        std::error_code ec;
+        fs::remove_all(staged->staging, ec);
         return false;
     }
     return true;
@@ -187,16 +201,13 @@ bool Zip::unpackInto(const fs::path& zipPath, const fs::path& destFolder, const 
 
 bool Zip::unpackInto(const fs::path& zipPath, const fs::path& destFolder, const UnpackOptions& options,
                      std::string* error) {
-    const fs::path dest = fs::absolute(destFolder).lexically_normal();
-    if (!parentIsFolder(dest, error)) return false;
+    auto staged = stage(zipPath, destFolder, options, error);
+    if (!staged) return false;
+    const fs::path& dest = staged->dest;
+    const fs::path& staging = staged->staging;
+    const ZipPlan& plan = staged->plan;
     std::error_code ec;
-    auto status = fs::symlink_status(dest, ec);
-    if (fs::exists(status) && !fs::is_directory(status)) return fail(error, dest.string() + " is not a folder");
-
-    ZipPlan plan;
-    auto staging = stage(zipPath, dest, options, plan, error);
-    if (!staging) return false;
-    auto cleanup = [&] { fs::remove_all(*staging, ec); };
+    auto cleanup = [&] { fs::remove_all(staging, ec); };
     if (isCancelled(options)) {
         cleanup();
         return fail(error, "the unpack was cancelled");
@@ -205,7 +216,7 @@ bool Zip::unpackInto(const fs::path& zipPath, const fs::path& destFolder, const 
         cleanup();
         return false;
     }
-    if (!fs::exists(status) && !fs::create_directory(dest, ec) && ec) {
+    if (!staged->destExists && !fs::create_directory(dest, ec) && ec) {
         cleanup();
         return fail(error, "cannot create " + dest.string() + ": " + ec.message());
     }
@@ -216,7 +227,7 @@ bool Zip::unpackInto(const fs::path& zipPath, const fs::path& destFolder, const 
             return false;
         }
         if (entry.isFolder) continue;
-        fs::path from = *staging / rel;
+        fs::path from = staging / rel;
         fs::path to = dest / rel;
         if (::rename(from.c_str(), to.c_str()) != 0) {
             fail(error, "cannot move entry \"" + entry.name + "\" into place: " + std::strerror(errno));
