@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/core/EventLoop.h"
+#include "tests/support/PumpUntil.h"
 
 namespace net_test {
 
@@ -67,16 +68,6 @@ private:
     bool released_ = false;
 };
 
-// Runs posted work until done() holds or maxMs of real time passes.
-template <class Pred>
-bool pumpUntil(platform::EventLoop& loop, Pred done, double maxMs = 10000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(maxMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        loop.waitForPost(50);
-        loop.runDue();
-    }
-    return true;
-}
+using test_support::pumpUntil;
 
 }  // namespace net_test

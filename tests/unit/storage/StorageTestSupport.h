@@ -8,7 +8,6 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/EventLoop.h"
+#include "tests/support/PumpUntil.h"
 
 namespace storage_test {
 
@@ -109,16 +109,6 @@ inline void makeZip(const fs::path& zipPath, const std::vector<ZipEntry>& entrie
     ASSERT_EQ(zip_close(za), 0);
 }
 
-// Runs posted work until done() holds or maxMs of real time passes.
-template <class Pred>
-bool pumpUntil(platform::EventLoop& loop, Pred done, double maxMs = 10000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(maxMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        loop.waitForPost(50);
-        loop.runDue();
-    }
-    return true;
-}
+using test_support::pumpUntil;
 
 }  // namespace storage_test
