@@ -11,29 +11,11 @@
 #include <string>
 
 #include "platform/display/Geometry.h"
+#include "tests/support/TempDir.h"
 
 namespace rendertest {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "valdoria-render-XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        EXPECT_NE(made, nullptr);
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using test_support::TempDir;
 
 // Writes a w x h PNG filled with one colour; when `split` is given, the right
 // half is drawn in it instead (to tell left from right, or sheet frames apart).

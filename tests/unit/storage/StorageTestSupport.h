@@ -3,7 +3,6 @@
 // entry with libzip (including entries no honest archiver would write), a folder
 // tree read back into a map, and a bounded pump of the event loop.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -17,38 +16,13 @@
 
 #include "platform/core/EventLoop.h"
 #include "tests/support/PumpUntil.h"
+#include "tests/support/TempDir.h"
 
 namespace storage_test {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    explicit TempDir(const fs::path& root = fs::temp_directory_path()) {
-        std::string pattern = (root / "valdoria-storage-XXXXXX").string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (::mkdtemp(buf.data())) path_ = buf.data();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) {
-            // A test may leave a read-only folder behind; make it removable first.
-            for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-                 it.increment(ec)) {
-                if (it->is_directory(ec) && !it->is_symlink(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-            }
-            fs::remove_all(path_, ec);
-        }
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const fs::path& rel) const { return path_ / rel; }
-
-private:
-    fs::path path_;
-};
+using test_support::TempDir;
 
 inline void writeText(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
