@@ -1,7 +1,6 @@
 // The property store: the get/set rules that keep absent, false, 0 and "" apart,
 // the file that changes only on save, and what load does with a damaged file.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "app/Console.h"
 #include "app/libs/propertyMgr.h"
 #include "platform/storage/Folders.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -23,16 +23,13 @@ constexpr const char* kFile = "appSettings.params";
 class PropertyMgrTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "valdoria-props-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = tmp_.path();
+        ASSERT_FALSE(root_.empty());
         folders_ = platform::Folders::underRoot(root_, root_ / "resources");
         previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console_.push_back(line); });
     }
     void TearDown() override {
         valdoria::setConsoleSink(previousSink_);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
 
     fs::path docs(const std::string& name) const { return folders_.documents / name; }
@@ -48,6 +45,7 @@ protected:
         return valdoria::initNewPropertyMgr(folders_, name);
     }
 
+    test_support::TempDir tmp_;
     fs::path root_;
     platform::Folders folders_;
     std::vector<std::string> console_;

@@ -2,7 +2,6 @@
 // backup mark, temporary names, and the refusal of every name that would reach
 // outside its base folder (or name the base folder itself).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "app/Console.h"
 #include "app/libs/fileLib.h"
 #include "platform/storage/BackupExclusion.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -22,17 +22,14 @@ using valdoria::FileLib;
 class FileLibTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "valdoria-filelib-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = tmp_.path();
+        ASSERT_FALSE(root_.empty());
         fs::create_directories(root_ / "resources");
         folders_ = platform::Folders::underRoot(root_, root_ / "resources");
         previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console.push_back(line); });
     }
     void TearDown() override {
         valdoria::setConsoleSink(previousSink_);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
 
     static void write(const fs::path& path) {
@@ -45,6 +42,7 @@ protected:
         return n;
     }
 
+    test_support::TempDir tmp_;
     fs::path root_;
     platform::Folders folders_;
     FileLib files{folders_};

@@ -2,7 +2,6 @@
 // point-in-ring test, the territory's regions (inside, outside, on a border, in
 // the overlap) and location fixes reaching its fields on the virtual clock.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "app/libs/gpsLib.h"
 #include "app/libs/gpsRegionData.h"
 #include "platform/host/System.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -27,17 +27,14 @@ constexpr double kCentreLat = 45.9973606, kCentreLon = -73.2766034;
 class GpsLibTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "valdoria-gps-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = tmp_.path();
+        ASSERT_FALSE(root_.empty());
         previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console.push_back(line); });
     }
     void TearDown() override {
         gps.reset();
         sys.reset();
         valdoria::setConsoleSink(previousSink_);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
 
     // A fresh device on a virtual clock, and the location module on it.
@@ -63,6 +60,7 @@ protected:
         }
     }
 
+    test_support::TempDir tmp_;
     fs::path root_;
     platform::VirtualClock* clock = nullptr;
     std::unique_ptr<platform::System> sys;

@@ -2,7 +2,6 @@
 // wins, that switching stores the choice in memory only, and lookups through
 // the current table.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "app/Console.h"
 #include "app/localization/localization.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -20,19 +20,17 @@ using valdoria::Localization;
 class LanguageModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "valdoria-lang-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = tmp_.path();
+        ASSERT_FALSE(root_.empty());
         folders_ = platform::Folders::underRoot(root_, root_ / "resources");
         appProps_ = valdoria::initNewPropertyMgr(folders_, "appSettings.params");
         previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console_.push_back(line); });
     }
     void TearDown() override {
         valdoria::setConsoleSink(previousSink_);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
 
+    test_support::TempDir tmp_;
     fs::path root_;
     platform::Folders folders_;
     std::unique_ptr<valdoria::PropertyMgr> appProps_;
