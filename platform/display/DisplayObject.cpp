@@ -33,20 +33,7 @@ Point DisplayObject::contentToLocal(Point p) const {
     return inv ? inv->apply(p) : Point{0, 0};
 }
 
-Bounds DisplayObject::contentBounds() const {
-    Bounds b = localBounds();
-    Matrix m = contentTransform();
-    Point corners[4] = {m.apply({b.xMin, b.yMin}), m.apply({b.xMax, b.yMin}), m.apply({b.xMin, b.yMax}),
-                        m.apply({b.xMax, b.yMax})};
-    Bounds out{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (auto& c : corners) {
-        out.xMin = std::min(out.xMin, c.x);
-        out.yMin = std::min(out.yMin, c.y);
-        out.xMax = std::max(out.xMax, c.x);
-        out.yMax = std::max(out.yMax, c.y);
-    }
-    return out;
-}
+Bounds DisplayObject::contentBounds() const { return transformedBounds(contentTransform(), localBounds()); }
 
 bool DisplayObject::isShown() const {
     for (const DisplayObject* o = this; o; o = o->parent_) {

@@ -1,5 +1,6 @@
 #pragma once
 // Colours, paints, points, bounds and the 2D affine transform of the display tree.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -35,6 +36,19 @@ struct Bounds {
     double height() const { return yMax - yMin; }
     bool contains(Point p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
     bool empty() const { return xMax <= xMin || yMax <= yMin; }
+    // Grows the box just enough to hold p, or all of other.
+    void include(Point p) {
+        xMin = std::min(xMin, p.x);
+        yMin = std::min(yMin, p.y);
+        xMax = std::max(xMax, p.x);
+        yMax = std::max(yMax, p.y);
+    }
+    void include(const Bounds& other) {
+        xMin = std::min(xMin, other.xMin);
+        yMin = std::min(yMin, other.yMin);
+        xMax = std::max(xMax, other.xMax);
+        yMax = std::max(yMax, other.yMax);
+    }
 };
 
 // x' = a*x + c*y + tx ; y' = b*x + d*y + ty (the layout cairo uses).
@@ -61,5 +75,16 @@ struct Matrix {
         return Matrix{ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }
 };
+
+// The upright box around b once m has moved it: m may rotate or skew it, so all
+// four corners count.
+inline Bounds transformedBounds(const Matrix& m, const Bounds& b) {
+    Point first = m.apply({b.xMin, b.yMin});
+    Bounds out{first.x, first.y, first.x, first.y};
+    out.include(m.apply({b.xMax, b.yMin}));
+    out.include(m.apply({b.xMin, b.yMax}));
+    out.include(m.apply({b.xMax, b.yMax}));
+    return out;
+}
 
 }  // namespace platform

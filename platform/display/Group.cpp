@@ -71,24 +71,16 @@ void Group::removeAll() {
 }
 
 Bounds Group::localBounds() const {
-    bool any = false;
-    Bounds out;
+    std::optional<Bounds> out;
     for (auto& c : children_) {
-        Bounds b = c->localBounds();
-        Matrix m = c->localTransform();
-        for (Point p : {Point{b.xMin, b.yMin}, Point{b.xMax, b.yMin}, Point{b.xMin, b.yMax}, Point{b.xMax, b.yMax}}) {
-            Point q = m.apply(p);
-            if (!any) {
-                out = {q.x, q.y, q.x, q.y};
-                any = true;
-            }
-            out.xMin = std::min(out.xMin, q.x);
-            out.yMin = std::min(out.yMin, q.y);
-            out.xMax = std::max(out.xMax, q.x);
-            out.yMax = std::max(out.yMax, q.y);
+        Bounds b = transformedBounds(c->localTransform(), c->localBounds());
+        if (out) {
+            out->include(b);
+        } else {
+            out = b;
         }
     }
-    return out;
+    return out.value_or(Bounds{});
 }
 
 }  // namespace platform

@@ -18,12 +18,7 @@ bool Circle::hitTestLocal(Point p) const {
 static Bounds boundsOf(const std::vector<Point>& pts) {
     if (pts.empty()) return {};
     Bounds b{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
-    for (auto& p : pts) {
-        b.xMin = std::min(b.xMin, p.x);
-        b.yMin = std::min(b.yMin, p.y);
-        b.xMax = std::max(b.xMax, p.x);
-        b.yMax = std::max(b.yMax, p.y);
-    }
+    for (auto& p : pts) b.include(p);
     return b;
 }
 
