@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "LoopbackServer.h"
 #include "platform/net/HttpClient.h"
+#include "tests/support/TempDir.h"
 
 using namespace platform;
 using net_test::pumpUntil;
@@ -31,9 +31,8 @@ std::string readText(const fs::path& p) {
 class HttpDownloadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/valdoria-net-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = tmp_.path();
+        ASSERT_FALSE(dir.empty());
         server.server.Get("/big.bin", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(bigBody(), "application/octet-stream");
         });
@@ -66,8 +65,6 @@ protected:
         server.start();
         writeOld();
     }
-    void TearDown() override { fs::remove_all(dir); }
-
     void writeOld() { std::ofstream(dir / "pack.zip", std::ios::binary) << "old package"; }
 
     DownloadResult downloadAndWait(const std::string& path, std::vector<std::pair<std::uint64_t, std::uint64_t>>* progress = nullptr) {
@@ -89,6 +86,7 @@ protected:
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     }
 
+    test_support::TempDir tmp_;
     fs::path dir;
     VirtualClock clock;
     EventLoop loop{clock};
