@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/icons/IconSheet.h"
+#include "app/libs/HourGlass.h"
 #include "platform/core/Handle.h"
 #include "platform/display/Display.h"
 #include "platform/host/System.h"
@@ -23,6 +24,7 @@ namespace valdoria {
 
 class Localization;
 class UiButton;
+class ProgressWaiting;
 
 enum class DeviceClass { Phone, Tablet, TabletHighRes };
 
@@ -202,6 +204,26 @@ public:
     double displayOpeningHour2(platform::Group* group, const std::optional<std::string>& hours, double x, double y);
     double displayMobility(platform::Group* group, const std::optional<std::string>& codes, double x, double y);
     double addSpacer(platform::Group* group, double y, double h);
+
+    // --- Waiting displays (uiLibHourGlass.cpp, ProgressWaiting.cpp).
+    struct HourGlassParams {
+        static constexpr int kShow = 0, kHide = 1, kSetTexts = 2;
+        int mode = kShow;
+        double bkAlpha = 1;  // the blocker's alpha when showing
+        std::string value, title;
+    };
+    // Mode 0 shows (a second show while one is up only warns), 1 hides, 2 sets the
+    // value and the title while shown; any other mode does nothing.
+    void displayHourGlass(const HourGlassParams& params);
+    // The hour-glass's resize listener: the blocker covers the new screen.
+    void onResizeHourGlass();
+    // An inline spinner centred on (x, y) in group, turning until its clearAnim, with an
+    // optional text block width wide under it; color absent: accentIconColor.
+    ProgressWaiting* displayProgressWaiting(platform::Group* group, double x, double y, double width,
+                                            const std::optional<std::string>& text = std::nullopt,
+                                            std::optional<Color> color = std::nullopt, double scale = 1);
+    // The parts of the hour-glass while it is shown (displayHourGlassObj is its group).
+    std::unique_ptr<HourGlass> hourGlass;
 
     platform::System& sys() const { return sys_; }
     // The localised text of key, or "" when there is none (or no language yet).

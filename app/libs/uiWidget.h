@@ -2,6 +2,10 @@
 // The widget module of the toolkit. This part makes the two buttons nearly every
 // screen builds its controls from (UiButton, RectButton); each is a display group
 // owned by the group the caller gives and goes with it.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/libs/RectButton.h"
@@ -10,6 +14,8 @@
 namespace valdoria {
 
 class UiLib;
+class Localization;
+class PropertyMgr;
 
 class UiWidget {
 public:
@@ -18,6 +24,36 @@ public:
     UiButton* createButton(UiButtonParams params);
     // The key and its icon (nullptr without iconName or when it does not load).
     std::pair<RectButton*, platform::Image*> createRectButton(RectButtonParams params);
+
+    // --- Over-message (uiWidgetOverMsg.cpp): a framed text that slides in over a dimmed
+    // screen, stays and slides out, or closes at once when the dim is touched. It removes
+    // itself; closing stops only its own moves and fades.
+    struct OverMsgParams {
+        std::string msg;
+        double delayShow = 0;     // ms before it starts to show
+        double delayHide = 5000;  // ms from the start of the showing to the start of the slide-out
+        std::optional<platform::Color> bkColor, bkStrokeColor;  // absent: colorBottomBar, accentTextColor
+        std::optional<double> bkStrokeSize;                     // absent: 5 x sizeRatio
+        double textAlign = 0;  // the message box's horizontal anchor
+    };
+    void displayOverMsg(const OverMsgParams& params);
+
+    // --- Location bar (uiWidgetLocationBar.cpp): the thematic browser's bottom bar; with
+    // showWhen, the stored date window with an offer to modify it that opens the
+    // date-window overlay. Returns 10.
+    static constexpr const char* kDateFiltersScene = "screens.dateFilters";
+    double queryLocationBar(platform::Group* group, double width, bool showWhen);
+    // What the location bar reads and calls beyond the UI context. The owner points these
+    // at its slots of the settings store ("queryWhen") and the language module (month
+    // names), which start-up fills later; hideMap hides a shown native map before the
+    // overlay opens, and transitionTime is the overlay's effect time.
+    struct LocationBarLinks {
+        const std::unique_ptr<PropertyMgr>* appProps = nullptr;
+        const std::unique_ptr<Localization>* localization = nullptr;
+        std::function<double()> transitionTime;
+        std::function<void()> hideMap;
+    };
+    LocationBarLinks locationBarLinks;
 
 private:
     UiLib& uiLib_;

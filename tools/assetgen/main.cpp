@@ -11,6 +11,7 @@
 #include "app/icons/sheetCatalog.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/SheetPainter.h"
+#include "tools/assetgen/WaitingPictures.h"
 
 namespace fs = std::filesystem;
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        if (!assetgen::writePictures(out, error)) {
+        if (!assetgen::writePictures(out, error) || !assetgen::writeWaitingPictures(out, error)) {
             std::cerr << "assetgen: " << error << "\n";
             return 1;
         }
