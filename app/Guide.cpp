@@ -12,6 +12,10 @@ void Guide::start(platform::System& system) {
     config = guideConfigFrom(system.settings());
     uiLib = std::make_unique<UiLib>(system, localization);
     uiWidget = std::make_unique<UiWidget>(*uiLib);
+    uiWidget->locationBarLinks = {&appProps, &localization,
+                                  [this] { return static_cast<double>(helperLib->defaultTransitionTime); }, {}};
+    imgLib = std::make_unique<ImgLib>(system, *uiLib, appProps);
+    imgCarousel = std::make_unique<ImgCarousel>(system);
     helperLib = std::make_unique<HelperLib>(*this);
     gpsLib = std::make_unique<GpsLib>(system);
     map = std::make_unique<Map>();

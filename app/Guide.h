@@ -17,6 +17,8 @@
 #include "app/libs/fileLib.h"
 #include "app/libs/gpsLib.h"
 #include "app/libs/helperLib.h"
+#include "app/libs/imgCarousel.h"
+#include "app/libs/imgLib.h"
 #include "app/libs/meteoLib.h"
 #include "app/libs/propertyMgr.h"
 #include "app/libs/uiLib.h"
@@ -49,6 +51,8 @@ public:
     std::unique_ptr<PropertyMgr> appProps;
     std::unique_ptr<UiLib> uiLib;
     std::unique_ptr<UiWidget> uiWidget;
+    std::unique_ptr<ImgLib> imgLib;
+    std::unique_ptr<ImgCarousel> imgCarousel;
     std::unique_ptr<HelperLib> helperLib;
     std::unique_ptr<GpsLib> gpsLib;
     std::unique_ptr<DateLib> dateLib;

@@ -1,8 +1,11 @@
 #pragma once
 // Values of the build that the guide hands to outside services: the push
-// service's identifiers and start tag, and the analytics key. They are settings,
-// not literals in the modules, so an edition or a test can give its own through
-// the host's launch settings.
+// service's identifiers and start tag, the analytics keys, the content server's
+// base address and the weather service's address and key. They are settings, not
+// literals in the modules, so an edition or a test can give its own: a config file
+// beside the binary replaces the defaults, and the host's launch settings (the
+// command line's --content-base is "contentBase") replace both.
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,12 +20,27 @@ struct GuideConfig {
     // The tag sent to the push service at every start.
     std::string pushTagName = "version";
     std::string pushTagValue = "5.0";
-    std::string analyticsKey = "VALDORIA-GUIDE-ANALYTICS";
+    // The analytics keys: one for Android, one for every other platform; 20 capital letters and digits.
+    std::string analyticsKeyAndroid = "VALDORIAGUIDE2026AND";
+    std::string analyticsKey = "VALDORIAGUIDE2026IOS";
+    // The content server and its storage bucket: the versions file is read below it.
+    std::string contentBase = "http://127.0.0.1:8765";
+    // The daily forecast service and the account key it is asked with (32 hexadecimal digits).
+    std::string weatherBase = "https://api.openweathermap.org";
+    std::string weatherKey = "00000000000000000000000000000000";
     // The link the app was launched with, if any; start-up only writes it to the console.
     std::string launchUrl;
 };
 
+// The config file beside the binary: a JSON object with any of the members above.
+inline constexpr const char* kGuideConfigFileName = "valdoria.config.json";
+
 // The defaults above, each replaced by a text member of the same name in settings.
 GuideConfig guideConfigFrom(const nlohmann::json& settings);
+// The defaults, then the members of the config file (when it exists and holds an object),
+// then those of settings.
+GuideConfig guideConfigFrom(const nlohmann::json& settings, const std::filesystem::path& configFile);
+// Where the config file of the running binary is: beside it.
+std::filesystem::path guideConfigFileBesideBinary();
 
 }  // namespace valdoria

@@ -4,29 +4,122 @@
 
 namespace valdoria {
 
+using nlohmann::json;
+
 namespace {
-constexpr double kMsPerSecond = 1000;
-}
+constexpr const char* kAccountObjectIdKey = "accountObjectId";
+constexpr const char* kAndroid = "Android";
+constexpr bool kWithPosition = true;
+constexpr bool kNoPosition = false;
+}  // namespace
 
 void Statistics::init() {
-    sending_ = guide_.gMainParams.doFlurry;
-    sessionStartMs_ = guide_.sys().clock().nowMs();
-    if (sending_) guide_.sys().analytics().init(guide_.config.analyticsKey);
+    usesService_ = guide_.gMainParams.doFlurry;
+    if (!usesService_) return;
+    const std::string& platformName = guide_.sys().device().platformName;
+    guide_.sys().analytics().init(platformName == kAndroid ? guide_.config.analyticsKeyAndroid
+                                                           : guide_.config.analyticsKey);
+    startApp("cold");
 }
 
-void Statistics::logSessionTime() {
-    if (!sending_) return;
-    double seconds = (guide_.sys().clock().nowMs() - sessionStartMs_) / kMsPerSecond;
-    guide_.sys().analytics().logEvent("SessionTime", {{"seconds", seconds}});
+std::string Statistics::userId() const {
+    // The backend client's getUserId reads the same stored id; it is read here directly
+    // until that client is built.
+    json id = guide_.appProps ? guide_.appProps->get(kAccountObjectIdKey) : json();
+    return id.is_string() ? id.get<std::string>() : kNoUser;
+}
+
+std::pair<double, double> Statistics::getCurrentUserGPSPosition() const {
+    const GpsLib* gps = guide_.gpsLib.get();
+    if (gps && gps->isOn) return {gps->curLat, gps->curLon};
+    return {0, 0};
+}
+
+void Statistics::updateTime() { currentTime = guide_.sys().clock().epochSeconds(); }
+
+void Statistics::send(const std::string& name, bool withPosition, json params) {
+    if (!usesService_) return;
+    json event = {{"user", userId()}};
+    if (withPosition) {
+        auto [lat, lon] = getCurrentUserGPSPosition();
+        event["lat"] = lat;
+        event["lon"] = lon;
+    }
+    for (auto& [key, value] : params.items()) {
+        if (!value.is_null()) event[key] = value;
+    }
+    guide_.sys().analytics().logEvent(name, event);
 }
 
 void Statistics::startApp(const std::string& type) {
-    sessionStartMs_ = guide_.sys().clock().nowMs();
-    if (sending_) guide_.sys().analytics().logEvent("StartApp", {{"type", type}});
+    updateTime();
+    send("StartApp", kWithPosition, {{"type", type}, {"platform", guide_.sys().device().platformName}});
+}
+
+void Statistics::logSessionTime() {
+    send("SessionTime", kWithPosition, {{"time", guide_.sys().clock().epochSeconds() - currentTime}});
+}
+
+void Statistics::visitItem(const std::string& id, int type) {
+    send("VisitItem", kWithPosition, {{"id", id}, {"type", type}});
+}
+
+void Statistics::addItemTo(const std::string& ref, const std::string& itemId) {
+    send("AddItemTo", kWithPosition, {{"ref", ref}, {"itemId", itemId}});
 }
 
 void Statistics::performActionOnItem(const std::string& ref, const std::string& itemId) {
-    if (sending_) guide_.sys().analytics().logEvent("ActionOnItem", {{"ref", ref}, {"itemId", itemId}});
+    send("ActionOnItem", kWithPosition, {{"ref", ref}, {"itemId", itemId}});
+}
+
+void Statistics::exploreThematic(const json& thematic, const json& query, const json& data, const json& when) {
+    send("ExploreThematic", kWithPosition, {{"thematic", thematic}, {"query", query}, {"data", data}, {"when", when}});
+}
+
+void Statistics::visitThematic(const json& thematic, const json& visual) {
+    send("VisitThematic", kWithPosition, {{"thematic", thematic}, {"visual", visual}});
+}
+
+void Statistics::logAds(const std::string& action, const json& id) {
+    send("Ads", kWithPosition, {{"action", action}, {"id", id}});
+}
+
+void Statistics::reserveHotel(const json& id) { buy(id, kHotelMode); }
+
+void Statistics::buy(const json& id, const json& mode) { send("Buy", kNoPosition, {{"id", id}, {"mode", mode}}); }
+
+void Statistics::logAroundMe(const json& search, const json& radius) {
+    send("AroundMe", kWithPosition, {{"search", search}, {"radius", radius}});
+}
+
+void Statistics::logSearch(const json& type, const json& search) {
+    send("Search", kWithPosition, {{"type", type}, {"search", search}});
+}
+
+void Statistics::logCircuit(const std::string& action, const json& id, const json& subId) {
+    send("Circuit", kWithPosition, {{"action", action}, {"id", id}, {"subId", subId}});
+}
+
+void Statistics::logTrip(const std::string& action, const json& id, const json& subId, const json& other) {
+    send("Trip", kWithPosition, {{"action", action}, {"id", id}, {"subId", subId}, {"other", other}});
+}
+
+void Statistics::logSocialSharing(const json& id, const json& type) {
+    send("SocialSharing", kWithPosition, {{"id", id}, {"type", type}});
+}
+
+void Statistics::logAccountOperation(const std::string& type) { send("Account", kWithPosition, {{"type", type}}); }
+
+void Statistics::logParams(const std::string& name, const json& value) {
+    send("Params", kNoPosition, {{"name", name}, {"value", value}});
+}
+
+void Statistics::logUserPref(const json& params) { send("UPref", kNoPosition, {{"params", params}}); }
+
+void Statistics::logSondage(const json& answer) { send("Survey", kWithPosition, {{"answer", answer}}); }
+
+void Statistics::logCustomerSupport(const json& email, const json& msg) {
+    send("Support", kWithPosition, {{"email", email}, {"msg", msg}});
 }
 
 }  // namespace valdoria

@@ -1,8 +1,16 @@
 #pragma once
-// Stands in until the analytics module is built: the calls start-up and the push
-// handling make, each sent to the analytics service only when gMainParams.doFlurry
-// was set when the module started.
+// Analytics: every part of the guide that wants a usage event logged calls one
+// operation here, which adds the user's backend id and, for most events, the
+// current position, and sends it to the analytics service. The service is used
+// only when gMainParams.doFlurry is set at init (never in the desktop simulators);
+// without it every operation still runs and sends nothing.
+//
+// Parameters a caller leaves out (null) are absent from the event.
+#include <ctime>
 #include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
 
 namespace valdoria {
 
@@ -10,21 +18,55 @@ class Guide;
 
 class Statistics {
 public:
+    static constexpr const char* kNoUser = "n/a";
+    static constexpr const char* kHotelMode = "bqHotel";
+
     explicit Statistics(Guide& guide) : guide_(guide) {}
 
-    // Reads doFlurry once and opens the analytics session with the build's key.
+    // Seconds since the epoch of the last startApp; 0 until then.
+    std::time_t currentTime = 0;
+
+    // Sets the service up with the platform's key and logs the cold start, when the
+    // service may be used; otherwise does nothing.
     void init();
-    // On suspend: the time spent in the app since it started or resumed.
-    void logSessionTime();
-    // On resume ("resume").
     void startApp(const std::string& type);
-    // An item opened from outside the app's screens (a push notification).
+    void logSessionTime();
+    void visitItem(const std::string& id, int type);
+    void addItemTo(const std::string& ref, const std::string& itemId);
     void performActionOnItem(const std::string& ref, const std::string& itemId);
+    void exploreThematic(const nlohmann::json& thematic, const nlohmann::json& query, const nlohmann::json& data,
+                         const nlohmann::json& when = nullptr);
+    void visitThematic(const nlohmann::json& thematic, const nlohmann::json& visual);
+    void logAds(const std::string& action, const nlohmann::json& id);
+    void reserveHotel(const nlohmann::json& id);
+    void buy(const nlohmann::json& id, const nlohmann::json& mode);
+    void logAroundMe(const nlohmann::json& search, const nlohmann::json& radius);
+    void logSearch(const nlohmann::json& type, const nlohmann::json& search);
+    void logCircuit(const std::string& action, const nlohmann::json& id = nullptr, const nlohmann::json& subId = nullptr);
+    void logTrip(const std::string& action, const nlohmann::json& id = nullptr, const nlohmann::json& subId = nullptr,
+                 const nlohmann::json& other = nullptr);
+    void logSocialSharing(const nlohmann::json& id, const nlohmann::json& type);
+    void logAccountOperation(const std::string& type);
+    void logParams(const std::string& name, const nlohmann::json& value);
+    void logUserPref(const nlohmann::json& params);
+    void logSondage(const nlohmann::json& answer);
+    void logCustomerSupport(const nlohmann::json& email, const nlohmann::json& msg);
+
+    // The current position when location is on, else 0 and 0.
+    std::pair<double, double> getCurrentUserGPSPosition() const;
+    void updateTime();
+
+    // Whether init found the service usable.
+    bool usesService() const { return usesService_; }
 
 private:
+    // The backend user id: the stored account object id, or "n/a" without an account.
+    std::string userId() const;
+    // Sends name with user (and lat, lon when withPosition) followed by params; null params are left out.
+    void send(const std::string& name, bool withPosition, nlohmann::json params);
+
     Guide& guide_;
-    bool sending_ = false;
-    double sessionStartMs_ = 0;
+    bool usesService_ = false;
 };
 
 }  // namespace valdoria

@@ -7,6 +7,7 @@
 #include "app/screens/embedWebsite.h"
 #include "app/screens/firstInstall.h"
 #include "app/screens/home.h"
+#include "app/screens/reInit.h"
 
 namespace valdoria {
 
@@ -23,6 +24,7 @@ void registerScreens(Guide& guide) {
     add<Home>(guide, "screens.home");
     add<DisplayPOI>(guide, "screens.displayPOI");
     add<EmbedWebsite>(guide, "screens.embedWebsite");
+    add<ReInit>(guide, "screens.reInit");
 }
 
 }  // namespace valdoria

@@ -12,6 +12,7 @@
 
 #include "app/Console.h"
 #include "app/Guide.h"
+#include "platform/storage/Sqlite.h"
 #include "platform/testing/Driver.h"
 
 namespace startup_test {
@@ -24,8 +25,16 @@ inline constexpr const char* kSettingsFile = "appSettings.params";
 // What the documents folder holds when the app starts.
 struct EarlierRun {
     std::optional<std::string> settingsText;  // the settings file as written, if any
-    bool contentInstalled = false;            // a place database is there
+    bool contentInstalled = false;            // usable content is there (a versions file, a place database)
 };
+
+// The least content that counts as usable: a versions file and a place database whose
+// settings row has the content format the guide reads.
+inline void installMinimalContent(const fs::path& docs) {
+    std::ofstream(docs / "dbVersions") << "{}";
+    auto db = platform::Database::openReadWrite(docs / "data.db", true);
+    ASSERT_TRUE(db && db->exec("CREATE TABLE settings (dbVersion INTEGER); INSERT INTO settings VALUES (4);"));
+}
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -41,7 +50,7 @@ protected:
         options.beforeStart = [earlier](platform::System& sys) {
             const fs::path& docs = sys.folders().documents;
             if (earlier.settingsText) std::ofstream(docs / kSettingsFile, std::ios::binary) << *earlier.settingsText;
-            if (earlier.contentInstalled) std::ofstream(docs / "data.db") << "content";
+            if (earlier.contentInstalled) installMinimalContent(docs);
         };
         driver = std::make_unique<platform::Driver>(valdoria::makeGuide, std::move(options));
         return *driver;

@@ -109,22 +109,24 @@ TEST_F(StartupTest, SuspendLogsTheSessionTimeBeforeItSaves) {
     EXPECT_TRUE(settingsFileExists());
     auto logged = analyticsEvents("SessionTime");
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_DOUBLE_EQ(logged[0]["params"]["seconds"].get<double>(), 90);
+    EXPECT_EQ(logged[0]["params"]["time"], 90);
     sys().recorder().onRecord = nullptr;
 }
 
 TEST_F(StartupTest, ResumeFlushesTheWeatherCacheBeforeItLogsTheStart) {
     boot();
-    std::vector<int> flushesAtLog;
+    std::vector<bool> cacheEmptyAtLog;
     sys().recorder().onRecord = [&](const json& entry) {
-        if (entry.value("name", "") == "StartApp") flushesAtLog.push_back(guide().meteoLib->cacheFlushes);
+        if (entry.value("name", "") == "StartApp") cacheEmptyAtLog.push_back(guide().meteoLib->cityTimeStamp.empty());
     };
+    guide().meteoLib->cityTimeStamp["Brumeval"] = {0, json::object()};
     systemEvent("applicationSuspend");
     systemEvent("applicationResume");
-    EXPECT_EQ(flushesAtLog, std::vector<int>{1});
+    EXPECT_EQ(cacheEmptyAtLog, std::vector<bool>{true});
     auto logged = analyticsEvents("StartApp");
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_EQ(logged[0]["params"]["type"], "resume");
+    ASSERT_EQ(logged.size(), 2u) << "the cold start, then the resume";
+    EXPECT_EQ(logged[0]["params"]["type"], "cold");
+    EXPECT_EQ(logged[1]["params"]["type"], "resume");
     sys().recorder().onRecord = nullptr;
 }
 
@@ -153,7 +155,7 @@ TEST_F(StartupTest, PushIsSetUpWithTheBuildSettingsAndTheVersionTag) {
 
     platform::DriverOptions edition;
     edition.settings = {{"pushAppId", "00000000-1111-2222-3333-444444444444"},
-                        {"analyticsKey", "EDITION-KEY"},
+                        {"analyticsKeyAndroid", "EDITION-KEY"},
                         {"launchUrl", "https://valdoria.example/poi/3"}};
     boot(edition);
     EXPECT_EQ(sys().push().appId(), "00000000-1111-2222-3333-444444444444");
@@ -184,7 +186,8 @@ TEST_F(StartupTest, TheDesktopSimulatorsSendNoAnalyticsAndShareNothing) {
         systemEvent("applicationSuspend");
         systemEvent("applicationResume");
         EXPECT_EQ(sys().analytics().isInitialized(), c.outsideServices);
-        EXPECT_EQ(sys().recorder().callsOf("analytics.logEvent").size(), c.outsideServices ? 2u : 0u);
+        // The cold start, the session time and the resume.
+        EXPECT_EQ(sys().recorder().callsOf("analytics.logEvent").size(), c.outsideServices ? 3u : 0u);
     }
 }
 

@@ -1,0 +1,149 @@
+#include "app/database/PackageInstaller.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "app/database/PackageCheck.h"
+#include "platform/core/PosixIo.h"
+#include "platform/storage/FileOps.h"
+#include "platform/storage/Zip.h"
+#include "platform/storage/ZipPlan.h"
+
+namespace valdoria {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The package's own folder inside the staging folder; Zip::unpack stages beside it.
+constexpr const char* kUnpackFolder = "package";
+
+InstallResult failed(std::string why) {
+    InstallResult result;
+    result.error = std::move(why);
+    return result;
+}
+
+bool isCancelled(const std::atomic<bool>* cancelled) { return cancelled && cancelled->load(); }
+
+// The files of the archive, once every entry passed the zip layer's checks and ours.
+std::optional<std::vector<std::string>> plannedFiles(const fs::path& zip, std::string* error) {
+    auto archive = platform::openZipForReading(zip, error);
+    if (!archive) return std::nullopt;
+    auto plan = platform::planArchive(archive.get(), platform::ZipLimits{}, error);
+    if (!plan) return std::nullopt;
+    std::vector<std::string> files;
+    for (const auto& entry : plan->entries) {
+        if (auto problem = packageCheck::reservedNameProblem(entry.name)) {
+            *error = *problem;
+            return std::nullopt;
+        }
+        if (!entry.isFolder) files.push_back(entry.name);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Finds what would stop the moves before any file moves: something that is not a folder
+// where the package has a folder, a folder where it has a file.
+std::optional<std::string> conflictOf(const fs::path& documents, const std::vector<std::string>& files) {
+    for (const auto& name : files) {
+        fs::path current = documents;
+        fs::path relative(name);
+        for (auto it = relative.begin(); it != relative.end(); ++it) {
+            current /= *it;
+            std::error_code ec;
+            auto status = fs::symlink_status(current, ec);
+            if (!fs::exists(status)) break;
+            bool last = std::next(it) == relative.end();
+            if (last && fs::is_directory(status)) return current.string() + " is a folder, the package has a file there";
+            if (!last && !fs::is_directory(status)) return current.string() + " is not a folder";
+        }
+    }
+    return std::nullopt;
+}
+
+InstallResult moveIntoPlace(const fs::path& unpacked, const fs::path& documents, std::vector<std::string> files) {
+    if (auto conflict = conflictOf(documents, files)) return failed(*conflict);
+    std::set<fs::path> touchedFolders;
+    for (const auto& name : files) {
+        fs::path relative(name);
+        std::string why;
+        if (!platform::makeFoldersInside(documents, relative.parent_path(), &why)) return failed(why);
+        fs::path from = unpacked / relative, to = documents / relative;
+        if (::rename(from.c_str(), to.c_str()) != 0) {
+            return failed("cannot move " + name + " into place: " + std::strerror(errno));
+        }
+        touchedFolders.insert(to.parent_path());
+    }
+    for (const auto& folder : touchedFolders) platform::syncFolder(folder);
+    InstallResult result;
+    result.ok = true;
+    result.files = std::move(files);
+    return result;
+}
+
+}  // namespace
+
+InstallResult PackageInstaller::install(const fs::path& zip, const fs::path& documents,
+                                        const std::atomic<bool>* cancelled) {
+    const fs::path staging = documents / kStagingFolder;
+    std::error_code ec;
+    // A staging folder left by an earlier run that stopped half-way holds nothing of value.
+    fs::remove_all(staging, ec);
+    struct Cleanup {
+        const fs::path& folder;
+        ~Cleanup() {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } cleanup{staging};
+    if (!fs::create_directory(staging, ec)) return failed("cannot create " + staging.string() + ": " + ec.message());
+
+    std::string why;
+    auto files = plannedFiles(zip, &why);
+    if (!files) return failed(why);
+    const fs::path unpacked = staging / kUnpackFolder;
+    platform::UnpackOptions options;
+    options.cancelled = cancelled;
+    if (!platform::Zip::unpack(zip, unpacked, options, &why)) return failed(why);
+    if (auto problem = packageCheck::databaseProblem(unpacked, *files)) return failed(*problem);
+    // From here on the package goes in whole: a cancel no longer stops it half-way.
+    if (isCancelled(cancelled)) return failed("the install was cancelled");
+    return moveIntoPlace(unpacked, documents, std::move(*files));
+}
+
+PackageInstaller::PackageInstaller(platform::EventLoop& loop) : loop_(loop) {}
+
+PackageInstaller::~PackageInstaller() {
+    std::lock_guard lock(jobsMutex_);
+    for (auto& weak : jobs_) {
+        if (auto job = weak.lock()) job->cancelled = true;
+    }
+}
+
+platform::Handle PackageInstaller::installAsync(fs::path zip, fs::path documents, DoneFn onDone) {
+    auto job = std::make_shared<Job>();
+    {
+        std::lock_guard lock(jobsMutex_);
+        std::erase_if(jobs_, [](const auto& weak) { return weak.expired(); });
+        jobs_.push_back(job);
+    }
+    platform::EventLoop& loop = loop_;
+    loop.beginWork();
+    pool_.submit([&loop, job, zip = std::move(zip), documents = std::move(documents), onDone = std::move(onDone)] {
+        InstallResult result = job->cancelled ? failed("the install was cancelled") : install(zip, documents, &job->cancelled);
+        loop.finishWork([job, onDone, result = std::move(result)] {
+            if (!job->cancelled && onDone) onDone(result);
+        });
+    });
+    std::weak_ptr<Job> weak = job;
+    return platform::Handle([weak] {
+        if (auto j = weak.lock()) j->cancelled = true;
+    });
+}
+
+}  // namespace valdoria

@@ -1,0 +1,63 @@
+#pragma once
+// Installs a downloaded content package into the documents folder. The archive is
+// checked entry by entry and unpacked whole into a staging folder beside the
+// installed content; its databases are opened and their tables checked there; only
+// then is each file moved over the installed one, each in one rename. A package that
+// fails anywhere before the moves leaves the installed content exactly as it was.
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/core/EventLoop.h"
+#include "platform/core/Handle.h"
+#include "platform/core/WorkerPool.h"
+
+namespace valdoria {
+
+struct InstallResult {
+    bool ok = false;
+    std::string error;
+    // The installed files, relative to the documents folder, '/'-separated and sorted.
+    std::vector<std::string> files;
+};
+
+class PackageInstaller {
+public:
+    // The staging folder, inside the documents folder so that the moves are renames.
+    static constexpr const char* kStagingFolder = ".update";
+
+    using DoneFn = std::function<void(const InstallResult&)>;
+
+    explicit PackageInstaller(platform::EventLoop& loop);
+    // Cancels the jobs that have not begun to move files, and waits for the running one.
+    ~PackageInstaller();
+    PackageInstaller(const PackageInstaller&) = delete;
+    PackageInstaller& operator=(const PackageInstaller&) = delete;
+
+    // Installs on a worker thread; onDone comes on the event thread. Dropping the handle
+    // cancels: a job that has not begun to move files stops, leaves the content as it was,
+    // and its onDone is never called.
+    [[nodiscard]] platform::Handle installAsync(std::filesystem::path zip, std::filesystem::path documents,
+                                                DoneFn onDone);
+
+    // The work itself, on the calling thread. cancelled is polled until the moves begin.
+    static InstallResult install(const std::filesystem::path& zip, const std::filesystem::path& documents,
+                                 const std::atomic<bool>* cancelled = nullptr);
+
+private:
+    struct Job {
+        std::atomic<bool> cancelled{false};
+    };
+
+    platform::EventLoop& loop_;
+    std::mutex jobsMutex_;
+    std::vector<std::weak_ptr<Job>> jobs_;
+    // Last member: destroyed first, so the running job ends while the rest is still alive.
+    platform::WorkerPool pool_{1};
+};
+
+}  // namespace valdoria
