@@ -207,7 +207,11 @@ bool Zip::unpackInto(const fs::path& zipPath, const fs::path& destFolder, const 
     const fs::path& staging = staged->staging;
     const ZipPlan& plan = staged->plan;
     std::error_code ec;
-    auto cleanup = [&] { fs::remove_all(staging, ec); };
+    // The clean-up keeps its own error code, so it never overwrites the reason being reported.
+    auto cleanup = [&] {
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+    };
     if (isCancelled(options)) {
         cleanup();
         return fail(error, "the unpack was cancelled");
