@@ -9,7 +9,7 @@ Guide::~Guide() = default;
 
 void Guide::start(platform::System& system) {
     sys_ = &system;
-    config = guideConfigFrom(system.settings());
+    config = guideConfigFrom(system.settings(), guideConfigFileBesideBinary());
     uiLib = std::make_unique<UiLib>(system, localization);
     uiWidget = std::make_unique<UiWidget>(*uiLib);
     uiWidget->locationBarLinks = {&appProps, &localization,
@@ -29,8 +29,8 @@ void Guide::start(platform::System& system) {
     statistics = std::make_unique<Statistics>(*this);
     socialShare = std::make_unique<SocialShare>(gMainParams);
     downloadLib = std::make_unique<DownloadLib>();
-    meteoLib = std::make_unique<MeteoLib>();
-    updateApp = std::make_unique<UpdateApp>(system.folders());
+    meteoLib = std::make_unique<MeteoLib>(*this);
+    updateApp = std::make_unique<UpdateApp>(*this);
     registerScreens(*this);
     main = std::make_unique<Main>(*this);
     main->start();
