@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Guide.h"
 #include "app/libs/uiLib.h"
 #include "app/libs/uiWidget.h"
 #include "platform/scene/Scene.h"
@@ -136,6 +137,22 @@ TEST_F(LocationBarTest, TouchHidesTheMapAndOpensTheDateWindowOverlay) {
     EXPECT_EQ(d.sys().scenes().overlayName(), UiWidget::kDateFiltersScene);
     EXPECT_FALSE(d.sys().scenes().busy());
     EXPECT_EQ(overlayParams, (json{{"searchDate", 4}}));
+}
+
+// The guide links the bar to its settings store, its language and its transition time.
+TEST(LocationBarInTheGuide, ReadsTheGuidesSettingsAndLanguage) {
+    platform::DriverOptions o;
+    o.resourceDir = testing::builtResources();
+    platform::Driver driver(makeGuide, o);
+    auto& guide = static_cast<Guide&>(driver.app());
+    ASSERT_TRUE(guide.imgLib && guide.imgCarousel);
+    guide.appProps->set("queryWhen", 3);
+    platform::Group* g = driver.system().display().newGroup(nullptr);
+    guide.uiWidget->queryLocationBar(g, guide.uiLib->screenW, true);
+    ASSERT_GE(g->numChildren(), 2u);
+    EXPECT_EQ(static_cast<platform::Text*>(g->child(1))->text(), "March");
+    guide.helperLib->defaultTransitionTime = 150;
+    EXPECT_DOUBLE_EQ(guide.uiWidget->locationBarLinks.transitionTime(), 150);
 }
 
 }  // namespace
