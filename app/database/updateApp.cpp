@@ -26,7 +26,7 @@ void removeQuietly(const fs::path& file) {
 }
 }  // namespace
 
-UpdateApp::UpdateApp(Guide& guide) : hourGlass(guide.sys()), guide_(guide), installer_(guide.sys().loop()) {}
+UpdateApp::UpdateApp(Guide& guide) : guide_(guide), installer_(guide.sys().loop()) {}
 
 UpdateApp::~UpdateApp() {
     *alive_ = false;
@@ -142,7 +142,7 @@ void UpdateApp::downloadDB(const PackageEntry& entry, const std::string& title) 
         constexpr double kWhole = 100;
         long percent = total == 0 ? static_cast<long>(kWhole)
                                   : std::lround(static_cast<double>(done) / static_cast<double>(total) * kWhole);
-        hourGlass.displayHourGlass({HourGlassParams::kSetTexts, 1, std::to_string(percent) + "%", title});
+        guide_.uiLib->displayHourGlass({UiLib::HourGlassParams::kSetTexts, 1, std::to_string(percent) + "%", title});
     };
     dbFileId = guide_.sys().http().download(entry.path, *temporary, onProgress,
                                             [this, entry](const platform::DownloadResult& result) {
@@ -214,12 +214,12 @@ void UpdateApp::downloadUpdates(const UpdateOptions& options) {
 }
 
 void UpdateApp::showOwnHourGlass() {
-    if (!ownsHourGlass_) hourGlass.displayHourGlass({HourGlassParams::kShow, 1, "", ""});
+    if (!ownsHourGlass_) guide_.uiLib->displayHourGlass({UiLib::HourGlassParams::kShow, 1, "", ""});
     ownsHourGlass_ = true;
 }
 
 void UpdateApp::hideHourGlass() {
-    hourGlass.displayHourGlass({HourGlassParams::kHide, 1, "", ""});
+    guide_.uiLib->displayHourGlass({UiLib::HourGlassParams::kHide, 1, "", ""});
     ownsHourGlass_ = false;
 }
 

@@ -16,7 +16,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/database/HourGlassStandIn.h"
 #include "app/database/PackageInstaller.h"
 #include "app/database/contentSettings.h"
 #include "platform/core/Handle.h"
@@ -74,8 +73,6 @@ public:
     platform::Handle dbVersionFileId, dbFileId;
     // The content settings row; nothing until initDB has read one.
     std::optional<ContentSettings> info;
-    // STAND-IN for uiLib's hour-glass until the UI toolkit has it (see HourGlassStandIn.h).
-    HourGlassStandIn hourGlass;
 
     void getDBVersion();
     void downloadUpdates(const UpdateOptions& options);

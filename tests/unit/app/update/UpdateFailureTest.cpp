@@ -100,7 +100,7 @@ TEST_F(UpdateFailureTest, APackageThatFailsLeavesTheContentAndItsStampAndEndsOnT
         runUpdateScreen();
         expectNetworkErrorAlert();
         EXPECT_EQ(sys().scenes().currentSceneName(), "screens.home") << "no reInit over content that did not change";
-        EXPECT_FALSE(update().hourGlass.isShown());
+        EXPECT_FALSE(hourGlassShown());
         EXPECT_EQ(stamp("data"), kStamp) << "stale again at the next check";
         EXPECT_EQ(differences(installedFiles(), before), "");
         EXPECT_FALSE(fs::exists(documents().parent_path() / "escaped.db"));
@@ -164,7 +164,7 @@ TEST_F(UpdateFailureTest, AVersionsFileThatDoesNotComeNeverReplacesTheStoredOne)
         EXPECT_EQ(storedVersions(), before);
         EXPECT_TRUE(packageRequests().empty());
         EXPECT_FALSE(update().dbVersionDownloadState.has_value()) << "consumed";
-        EXPECT_FALSE(update().hourGlass.isShown());
+        EXPECT_FALSE(hourGlassShown());
         EXPECT_EQ(sys().scenes().currentSceneName(), "screens.home");
         expectNothingLeftBehind();
 
@@ -192,13 +192,13 @@ TEST_F(UpdateFailureTest, AMissingVersionsFileStopsOnlyARunThatShowsTheHourGlass
     update().downloadUpdates({.doNotReinit = true, .askUserToUpdateNow = true});
     ASSERT_TRUE(settle());
     EXPECT_FALSE(alert()) << "the home screen's check says nothing";
-    EXPECT_TRUE(update().hourGlass.calls().empty());
+    EXPECT_TRUE(hourGlassCalls().empty());
 
     std::ofstream(documents() / "dbVersions") << "{\"path\": ";
     update().downloadUpdates({.showHourGlass = true, .ignoreTimeStamp = true});
     ASSERT_TRUE(settle());
     expectNetworkErrorAlert();
-    EXPECT_FALSE(update().hourGlass.isShown());
+    EXPECT_FALSE(hourGlassShown());
     EXPECT_TRUE(packageRequests().empty());
 }
 

@@ -102,6 +102,9 @@ protected:
     std::optional<platform::AlertInfo> alert() { return sys().native().currentAlert(); }
     json stamp(const std::string& name) { return guide().appProps->get(std::string("dbFile-") + name); }
     bool consoleHas(const std::string& part) const;
+    // The UI context's hour-glass: every call of this boot ({"mode", "value", "title"}), and whether it is up.
+    std::vector<json> hourGlassCalls() { return sys().recorder().callsOf("hourGlass"); }
+    bool hourGlassShown() { return static_cast<bool>(guide().uiLib->displayHourGlassObj); }
 
     // A new site, with the packages as generated and their stamps.
     void freshSite();

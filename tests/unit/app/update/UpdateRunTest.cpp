@@ -8,7 +8,7 @@
 namespace update_test {
 namespace {
 
-using valdoria::HourGlassParams;
+using HourGlassParams = valdoria::UiLib::HourGlassParams;
 using valdoria::UpdateApp;
 using valdoria::UpdateOptions;
 
@@ -18,23 +18,23 @@ protected:
     // The titles and values the hour-glass showed, in order, without repeats.
     std::vector<std::string> titles() {
         std::vector<std::string> shown;
-        for (const auto& call : update().hourGlass.calls()) {
-            if (call.mode == HourGlassParams::kSetTexts && (shown.empty() || shown.back() != call.title)) {
-                shown.push_back(call.title);
+        for (const auto& call : hourGlassCalls()) {
+            if (call["mode"] == HourGlassParams::kSetTexts && (shown.empty() || shown.back() != call["title"])) {
+                shown.push_back(call["title"]);
             }
         }
         return shown;
     }
     std::vector<std::string> values() {
         std::vector<std::string> shown;
-        for (const auto& call : update().hourGlass.calls()) {
-            if (call.mode == HourGlassParams::kSetTexts) shown.push_back(call.value);
+        for (const auto& call : hourGlassCalls()) {
+            if (call["mode"] == HourGlassParams::kSetTexts) shown.push_back(call["value"]);
         }
         return shown;
     }
     bool hourGlassWasShown() {
-        for (const auto& call : update().hourGlass.calls())
-            if (call.mode == HourGlassParams::kShow) return true;
+        for (const auto& call : hourGlassCalls())
+            if (call["mode"] == HourGlassParams::kShow) return true;
         return false;
     }
     std::map<std::string, std::string> referenceFiles(const std::string& lang) {
@@ -71,7 +71,7 @@ TEST_F(UpdateRunTest, AFirstInstallFetchesEveryPackageInTheLanguageThenReinitial
         content().server->clearRequests();
         ASSERT_EQ(sys().scenes().currentSceneName(), "screens.firstInstall");
         update().firstTimeUpdate({});
-        EXPECT_TRUE(update().hourGlass.isShown());
+        EXPECT_TRUE(hourGlassShown());
         ASSERT_TRUE(settle());
 
         auto requests = siteRequests();
@@ -85,7 +85,7 @@ TEST_F(UpdateRunTest, AFirstInstallFetchesEveryPackageInTheLanguageThenReinitial
             expectedTitles.push_back(text("network.updateData") + " " + std::to_string(i) + text("network.updateOf") + "8");
         }
         EXPECT_EQ(titles(), expectedTitles);
-        EXPECT_FALSE(update().hourGlass.isShown());
+        EXPECT_FALSE(hourGlassShown());
         EXPECT_EQ(sys().scenes().currentSceneName(), "screens.reInit");
         EXPECT_TRUE(guide().uiLib->flushAdsTable);
 
@@ -133,7 +133,7 @@ TEST_F(UpdateRunTest, NoToTheQuestionChangesNothingAndItComesAgainAtTheNextCheck
     update().downloadUpdates({.doNotReinit = true, .askUserToUpdateNow = true});
     ASSERT_TRUE(driver->pressAlert(1));
     ASSERT_TRUE(settle());
-    EXPECT_TRUE(update().hourGlass.calls().empty());
+    EXPECT_TRUE(hourGlassCalls().empty());
     EXPECT_TRUE(packageRequests().empty());
     EXPECT_EQ(stamp("events"), kStamp);
     EXPECT_EQ(differences(installedFiles(), before), "");
@@ -151,12 +151,12 @@ TEST_F(UpdateRunTest, ALanguageChangeFetchesEveryPackageOfTheNewLanguageWhatever
     content().server->clearRequests();
     guide().localization->setLanguage("en");
     update().downloadUpdates({.showHourGlass = true, .ignoreTimeStamp = true});
-    EXPECT_TRUE(update().hourGlass.isShown());
+    EXPECT_TRUE(hourGlassShown());
     ASSERT_TRUE(settle());
     EXPECT_EQ(packageRequests(), allPackages("en"));
     EXPECT_EQ(differences(installedFiles(), referenceFiles("en")), "");
     EXPECT_EQ(sys().scenes().currentSceneName(), "screens.reInit");
-    EXPECT_FALSE(update().hourGlass.isShown());
+    EXPECT_FALSE(hourGlassShown());
     expectContentReadable();
 }
 
@@ -223,7 +223,7 @@ TEST_F(UpdateRunTest, EveryOptionSetEndsAsItsOptionsSay) {
         ASSERT_TRUE(settle());
         EXPECT_EQ(packageRequests(), c.fetches ? std::vector<std::string>{"fr/whereAreYou"} : std::vector<std::string>{});
         EXPECT_EQ(hourGlassWasShown(), c.hourGlass);
-        EXPECT_FALSE(update().hourGlass.isShown());
+        EXPECT_FALSE(hourGlassShown());
         switch (c.end) {
             case End::ReInit:
                 EXPECT_EQ(sys().scenes().currentSceneName(), "screens.reInit");
