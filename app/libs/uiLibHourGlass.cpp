@@ -23,6 +23,9 @@ constexpr platform::Color kBlockerColor{0, 0, 0, 1};
 }  // namespace
 
 void UiLib::displayHourGlass(const HourGlassParams& params) {
+    // Every call goes into the record, so that a flow's record and the tests can follow what
+    // a long run showed, in order; a snapshot shows only one moment of it.
+    sys_.recorder().record("hourGlass", {{"mode", params.mode}, {"value", params.value}, {"title", params.title}});
     // An hour-glass whose group went with the whole display no longer counts as shown.
     if (hourGlass && !displayHourGlassObj) hourGlass.reset();
 
