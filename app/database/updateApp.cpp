@@ -18,6 +18,8 @@ const std::vector<std::string> UpdateApp::dbTable = {"data", "newFeatures", "eve
 
 namespace {
 constexpr const char* kPackageSuffix = ".zip";
+// The versions file below the content base, one path element each.
+const std::vector<std::string> kVersionsPathElements = {"valdoria", "db", "dbVersions5.1"};
 constexpr int kAlertYes = 2;
 
 void removeQuietly(const fs::path& file) {
@@ -56,7 +58,7 @@ std::string UpdateApp::text(const std::string& key) const {
 }
 
 std::string UpdateApp::versionsUrl() const {
-    std::string base = platform::Url::build(guide_.config.contentBase, {"valdoria", "db", "dbVersions5.1"});
+    std::string base = platform::Url::build(guide_.config.contentBase, kVersionsPathElements);
     return base + kNoCacheQuery + std::to_string(guide_.sys().clock().epochSeconds());
 }
 
@@ -130,7 +132,6 @@ void UpdateApp::downloadDB(const PackageEntry& entry, const std::string& title) 
     abandonDownload(dbFileId, packageDownload_);
     abandonDownload(installJob_, installedZip_);
     dbDownloadState = kRunning;
-    lastPackageInstalled_ = false;
     auto temporary = guide_.fileLib->temporaryPath(guide_.fileLib->getUniqueFileName());
     if (!temporary) {
         if (run_) run_->anyFailed = true;
@@ -176,7 +177,6 @@ void UpdateApp::onPackageInstalled(const PackageEntry& entry, const fs::path& zi
     if (result.ok) {
         guide_.fileLib->setAppleCloudStorageState(result.files);
         guide_.appProps->set(entry.timeStampProp, entry.timeStamp);
-        lastPackageInstalled_ = true;
         if (run_) run_->anyInstalled = true;
     } else {
         consoleLog("update: " + entry.path + " was not installed, the installed content stays: " + result.error);

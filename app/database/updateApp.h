@@ -10,6 +10,7 @@
 // itself every 100 ms while a run is on (and the home screen reads at each showing).
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,8 +53,8 @@ public:
     static constexpr const char* kVersionsFile = "dbVersions";
     static constexpr const char* kPlaceDatabase = "data.db";
     static constexpr const char* kStampPrefix = "dbFile-";
-    // Below the content base; the query makes every fetch miss the caches on the way.
-    static constexpr const char* kVersionsPath = "valdoria/db/dbVersions5.1";
+    // After the versions file's address (the content base, then "valdoria/db/dbVersions5.1"),
+    // with the time in seconds, so that no cache on the way answers.
     static constexpr const char* kNoCacheQuery = "?=useless=";
     static constexpr const char* kReInitScene = "screens.reInit";
 
@@ -87,8 +88,6 @@ public:
     bool isUpdating() const {
         return run_ || versionPoll_ || dbFileId || dbVersionFileId || installJob_;
     }
-    // Whether the last package of downloadDB was installed (its stamp stored).
-    bool lastPackageInstalled() const { return lastPackageInstalled_; }
 
 private:
     struct Run {
@@ -132,7 +131,6 @@ private:
     std::optional<Run> run_;
     // The hour-glass is up because an update put it there (firstTimeUpdate, showHourGlass, a Yes).
     bool ownsHourGlass_ = false;
-    bool lastPackageInstalled_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
