@@ -71,7 +71,12 @@ constexpr Arity kVerbs[] = {
     {"alert", 1, 1},    {"wait", 1, 1},      {"idle", 0, 0},   {"expect", 1, 1},   {"expectNot", 1, 1},
     {"scene", 1, 1},    {"snapshot", 1, 1},  {"suspend", 0, 0}, {"resume", 0, 0},  {"exit", 0, 0},
     {"rotate", 0, 0},   {"position", 1, 2},  {"heading", 1, 1}, {"push", 1, 1},
+    {"waitFor", 1, 2},
 };
+
+// waitFor lets time pass in steps of this much, up to its limit (the default when none is given).
+constexpr double kWaitForStepMs = 100;
+constexpr double kWaitForDefaultMs = 60000;
 
 }  // namespace
 
@@ -225,6 +230,24 @@ bool FlowRunner::runStep(const FlowStep& step, std::string& reason) {
         if (!host_.idle()) {
             reason = "work still pending";
             return false;
+        }
+    } else if (v == "waitFor") {
+        // Work that polls on a timer (a content update) leaves the app idle between two
+        // polls: this waits for what the work leads to, not for a quiet moment.
+        double limit = kWaitForDefaultMs;
+        if (a.size() == 2 && !toNumber(a[1], limit)) {
+            reason = "'" + a[1] + "' is not a number";
+            return false;
+        }
+        const double start = sys.clock().nowMs();
+        while (!findVisibleText(sys.stage(), a[0])) {
+            if (sys.clock().nowMs() - start >= limit) {
+                reason = "\"" + a[0] + "\" is not shown after " + std::to_string(static_cast<long>(limit)) + " ms";
+                return false;
+            }
+            host_.idle();
+            if (findVisibleText(sys.stage(), a[0])) break;
+            host_.wait(kWaitForStepMs);
         }
     } else if (v == "expect" || v == "expectNot") {
         bool found = findVisibleText(sys.stage(), a[0]) != nullptr;

@@ -7,6 +7,7 @@
 //   wait MS               idle                 expect "TEXT"        expectNot "TEXT"
 //   scene "NAME"          snapshot NAME.png    suspend  resume  exit  rotate
 //   position LAT LON      position none        heading DEGREES      push JSON
+//   waitFor "TEXT" [MS]   (lets time pass until the text is shown, 60 s at most by default)
 #include <iosfwd>
 #include <optional>
 #include <string>

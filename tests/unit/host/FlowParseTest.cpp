@@ -14,16 +14,18 @@ TEST(FlowParse, ReadsStepsQuotesAndComments) {
         "  drag 1 2 3 4 500   \n"
         "type \"two\\nlines\"\n"
         "position none\n"
-        "push {\"goPoi\": \"12\", \"boxTitle\": \"T\"}\n",
+        "push {\"goPoi\": \"12\", \"boxTitle\": \"T\"}\n"
+        "waitFor \"Home\" 5000\n",
         error);
     ASSERT_TRUE(steps) << error;
-    ASSERT_EQ(steps->size(), 5u);
+    ASSERT_EQ(steps->size(), 6u);
     EXPECT_EQ((*steps)[0].verb, "tap");
     EXPECT_EQ((*steps)[0].args[0], "Say \"hi\"");
     EXPECT_EQ((*steps)[0].line, 3);
     EXPECT_EQ((*steps)[1].args.size(), 5u);
     EXPECT_EQ((*steps)[2].args[0], "two\nlines");
     EXPECT_EQ((*steps)[4].args[0], "{\"goPoi\": \"12\", \"boxTitle\": \"T\"}");
+    EXPECT_EQ((*steps)[5].args, (std::vector<std::string>{"Home", "5000"}));
 }
 
 TEST(FlowParse, RefusesMalformedLinesWithTheirNumber) {
