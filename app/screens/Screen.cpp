@@ -53,6 +53,7 @@ void Screen::onCreate(const platform::SceneEvent& event) {
         prevScene = textField(opener_, "scene");
     }
     justCreated_ = true;
+    if (traits_.imagePool) guide_.imgLib->setCurrentPoolId(*traits_.imagePool);
     if (traits_.pushesBackStep) pushBackStep();
     const int before = builds_;
     onCreateData(params);
@@ -62,6 +63,7 @@ void Screen::onCreate(const platform::SceneEvent& event) {
 
 void Screen::onShow(const platform::SceneEvent& event) {
     if (event.phase != "will") {
+        if (traits_.imagePoolFromDid) startImagePool();
         didShow();
         notDisplayedAnymore = false;
         return;
@@ -75,6 +77,7 @@ void Screen::onShow(const platform::SceneEvent& event) {
     justCreated_ = false;
     timeToKill = false;
     keepWhileShown(guide_.sys().runtime().resize.connect([this] { onResize(); }));
+    if (!traits_.imagePoolFromDid) startImagePool();
     switch (traits_.rebuild) {
         case RebuildAtShow::Never:
             break;
@@ -95,10 +98,12 @@ void Screen::onShow(const platform::SceneEvent& event) {
 void Screen::onHide(const platform::SceneEvent& event) {
     if (event.phase == "will") {
         whileShown_.clear();
+        if (!traits_.imagePoolFromDid) stopImagePool();
         willHide();
         return;
     }
     notDisplayedAnymore = true;
+    stopImagePool();
     didHide();
     if (isOverlay()) {
         // The scene manager removes a hidden overlay itself.
@@ -111,6 +116,8 @@ void Screen::onHide(const platform::SceneEvent& event) {
 }
 
 void Screen::onDestroy(const platform::SceneEvent&) {
+    // Removed while shown (a removal by another module): its pool stops with it.
+    stopImagePool();
     destroyed();
     onReleaseUI();
     *alive_ = false;
@@ -248,6 +255,22 @@ bool Screen::computeLandscape() const {
     }
     auto& display = guide_.sys().display();
     return display.contentWidth() > display.contentHeight();
+}
+
+void Screen::startImagePool() {
+    if (!traits_.imagePool || imagePoolRunning_) return;
+    guide_.imgLib->setCurrentPoolId(*traits_.imagePool);
+    guide_.imgLib->startProcess();
+    manager().setVariable(kImagePoolOwnerVariable, name());
+    imagePoolRunning_ = true;
+}
+
+void Screen::stopImagePool() {
+    if (!imagePoolRunning_) return;
+    imagePoolRunning_ = false;
+    if (manager().getVariable(kImagePoolOwnerVariable) != json(name())) return;
+    guide_.imgLib->endProcess();
+    manager().setVariable(kImagePoolOwnerVariable, nullptr);
 }
 
 void Screen::saveStamp() { lastResizeTimeStamp = guide_.uiLib->lastResizeTimeStamp; }

@@ -75,6 +75,11 @@ struct ScreenTraits {
     LandscapeRule landscape = LandscapeRule::TwoPane;
     bool pushesBackStep = true;
     BackStepStyle back;
+    // Screens that show remote pictures: their pool of the image module ("POI",
+    // "CIRCUIT"), which runs while the screen is shown, from show "will" to hide
+    // "will", or from show "did" to hide "did".
+    std::optional<std::string> imagePool;
+    bool imagePoolFromDid = false;
 };
 
 class Screen : public platform::Scene {
@@ -82,6 +87,8 @@ public:
     // The scene variable through which a back step tells the screen it returns to
     // that it is reached backwards, with that screen's own back chain.
     static constexpr const char* kBackArrivalVariable = "screens.backArrival";
+    // The scene variable naming the screen whose image pool runs.
+    static constexpr const char* kImagePoolOwnerVariable = "screens.imagePoolOwner";
     // A back chain longer than this forgets its oldest links (a loop of forward
     // changes would otherwise grow it without end).
     static constexpr int kMaxBackChain = 16;
@@ -186,7 +193,12 @@ private:
     // The back-arrival record left for this screen, if the change that shows it is a back step.
     std::optional<nlohmann::json> takeBackArrival();
     nlohmann::json recordOf(const std::string& sceneName) const;
-    void removeSelfNow();
+    // The pool is made current again at each start: the screen shown before may have
+    // made its own current. A stop ends the pool only while this screen is the one
+    // that started it last: during a change the entering screen may start it before
+    // the leaving one stops.
+    void startImagePool();
+    void stopImagePool();
 
     Guide& guide_;
     ScreenTraits traits_;
@@ -195,6 +207,7 @@ private:
     platform::Handle backEntry_;
     platform::HandleBag whileShown_, forLife_;
     bool justCreated_ = false;
+    bool imagePoolRunning_ = false;
     int builds_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -284,5 +284,36 @@ TEST_F(ScreenTest, RemovedScreensLeaveNoBackEntryTimerOrListenerBehind) {
     EXPECT_FALSE(driver->back()) << "an empty stack leaves the key to the system";
 }
 
+TEST_F(ScreenTest, AScreensImagePoolRunsWhileItIsShownAndIsItsOwnAgainWhenItComesBack) {
+    ScreenTraits places, circuits;
+    places.imagePool = "POI";
+    circuits.imagePool = "CIRCUIT";
+    circuits.imagePoolFromDid = true;
+    registerProbe("list", places);
+    registerProbe("circuit", circuits);
+    registerProbe("plain");
+    const valdoria::ImgLib& pool = *guide().imgLib;
+    show("list");
+    EXPECT_EQ(pool.currentPoolId, "POI");
+    EXPECT_TRUE(pool.imgTimerId);
+
+    probe("list")->goTo("circuit", "slideLeft", 500);
+    EXPECT_FALSE(pool.imgTimerId) << "stopped at the list's hide \"will\"";
+    finish();
+    EXPECT_EQ(pool.currentPoolId, "CIRCUIT") << "from the circuit's show \"did\"";
+    EXPECT_TRUE(pool.imgTimerId);
+
+    // The list starts its pool at show "will", before the circuit's hide "did" stops its own.
+    EXPECT_TRUE(driver->back());
+    finish();
+    EXPECT_EQ(scenes().currentSceneName(), "list");
+    EXPECT_EQ(pool.currentPoolId, "POI");
+    EXPECT_TRUE(pool.imgTimerId) << "the list's pool runs on";
+
+    probe("list")->goTo("plain", "", 0);
+    driver->idle();
+    EXPECT_FALSE(pool.imgTimerId) << "a screen without remote pictures runs no pool";
+}
+
 }  // namespace
 }  // namespace screens_test
