@@ -31,6 +31,7 @@ void Guide::start(platform::System& system) {
     downloadLib = std::make_unique<DownloadLib>();
     meteoLib = std::make_unique<MeteoLib>(*this);
     updateApp = std::make_unique<UpdateApp>(*this);
+    adsLib = std::make_unique<AdsLib>();
     registerScreens(*this);
     main = std::make_unique<Main>(*this);
     main->start();

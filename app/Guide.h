@@ -12,6 +12,7 @@
 #include "app/database/query.h"
 #include "app/database/updateApp.h"
 #include "app/database/userDB.h"
+#include "app/libs/adsLib.h"
 #include "app/libs/dateLib.h"
 #include "app/libs/downloadLib.h"
 #include "app/libs/fileLib.h"
@@ -67,6 +68,7 @@ public:
     std::unique_ptr<DownloadLib> downloadLib;
     std::unique_ptr<MeteoLib> meteoLib;
     std::unique_ptr<UpdateApp> updateApp;
+    std::unique_ptr<AdsLib> adsLib;
     // The entry module; last, so it goes first and its callbacks before the modules they call.
     std::unique_ptr<Main> main;
 

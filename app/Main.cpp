@@ -5,6 +5,7 @@
 
 #include "app/Console.h"
 #include "app/Guide.h"
+#include "app/screens/Screen.h"
 
 namespace valdoria {
 
@@ -144,7 +145,8 @@ void Main::handlePush(const PushPayload& payload) {
 
 void Main::openPushTarget(const PushTarget& target) {
     guide_.statistics->performActionOnItem(target.ref, target.itemId);
-    guide_.sys().scenes().gotoScene(target.scene, platform::SceneOptions{kPushEffect, kPushEffectMs, target.params});
+    // The item screen may be the one shown, with another item: goToScreen shows the one asked for.
+    goToScreen(guide_.sys().scenes(), target.scene, platform::SceneOptions{kPushEffect, kPushEffectMs, target.params});
 }
 
 }  // namespace valdoria

@@ -1,30 +1,94 @@
 #include "app/screens/ScreenRegistry.h"
 
 #include <memory>
+#include <type_traits>
 
 #include "app/Guide.h"
-#include "app/screens/displayPOI.h"
-#include "app/screens/embedWebsite.h"
+#include "app/screens/StandInScreen.h"
 #include "app/screens/firstInstall.h"
 #include "app/screens/home.h"
 #include "app/screens/reInit.h"
+#include "app/screens/showFeatures.h"
 
 namespace valdoria {
 
 namespace {
-template <class Screen>
+
+template <class S>
 void add(Guide& guide, const char* name) {
-    platform::System& sys = guide.sys();
-    sys.scenes().registerScene(name, [&sys] { return std::make_unique<Screen>(sys); });
+    if constexpr (std::is_constructible_v<S, Guide&>) {
+        guide.sys().scenes().registerScene(name, [&guide] { return std::make_unique<S>(guide); });
+    } else {
+        platform::System& sys = guide.sys();
+        sys.scenes().registerScene(name, [&sys] { return std::make_unique<S>(sys); });
+    }
 }
+
+// The traits of a screen that is left by its back step.
+ScreenTraits backScreen(RebuildAtShow rebuild, std::string effect, std::optional<double> timeMs = std::nullopt,
+                        bool quickRule = true) {
+    ScreenTraits traits;
+    traits.rebuild = rebuild;
+    traits.back = BackStepStyle{std::move(effect), timeMs, quickRule};
+    return traits;
+}
+
+ScreenTraits alwaysRemoved(std::string effect, std::optional<double> timeMs = std::nullopt, bool quickRule = true) {
+    ScreenTraits traits = backScreen(RebuildAtShow::Never, std::move(effect), timeMs, quickRule);
+    traits.removal = Removal::Always;
+    return traits;
+}
+
+// An overlay keeps its effect whatever the quick-transition setting.
+ScreenTraits overlay(std::string effect) {
+    ScreenTraits traits = backScreen(RebuildAtShow::Never, std::move(effect), std::nullopt, false);
+    traits.removal = Removal::Overlay;
+    return traits;
+}
+
+struct StandIn {
+    const char* name;
+    ScreenTraits traits;
+};
+
+// The screens not built yet, each standing in with the traits of the screen it
+// replaces: where the home screen and the ads lead, and back.
+std::vector<StandIn> standIns() {
+    constexpr double kSlideMs = 500, kWebSlideMs = 250;
+    return {
+        {"screens.whatToDo", backScreen(RebuildAtShow::Stamp, "slideRight", kSlideMs)},
+        {"screens.iCircuitList", backScreen(RebuildAtShow::Hidden, "slideRight")},
+        {"screens.userTripList", backScreen(RebuildAtShow::Stamp, "slideRight")},
+        {"screens.userChoice", backScreen(RebuildAtShow::Stamp, "slideRight")},
+        {"screens.userPref", backScreen(RebuildAtShow::Stamp, "crossFade")},
+        {"screens.myAccount", backScreen(RebuildAtShow::Stamp, "crossFade", kSlideMs)},
+        {"screens.mainSearch", backScreen(RebuildAtShow::Stamp, "slideRight", kSlideMs)},
+        {"screens.infoRegions", backScreen(RebuildAtShow::Never, "slideRight", kWebSlideMs, false)},
+        {"screens.displayGenericItemList", backScreen(RebuildAtShow::Stamp, "slideRight")},
+        {"screens.displayGenericItem", backScreen(RebuildAtShow::Hidden, "slideRight")},
+        {"screens.aroundMe", backScreen(RebuildAtShow::Stamp, "zenlioSlideLeft", kSlideMs)},
+        {"screens.travelOffer", backScreen(RebuildAtShow::Hidden, "slideRight")},
+        {"screens.displayPOI", backScreen(RebuildAtShow::Hidden, "slideRight")},
+        {"screens.budget", alwaysRemoved("zenlioSlideRight")},
+        {"screens.embedWebsite", alwaysRemoved("slideRight", kWebSlideMs, false)},
+        {"screens.overlaySelectStartingPoi", overlay("")},
+        {"screens.queryFilters", overlay("crossFade")},
+        {"screens.whereAreYou", overlay("zenlioSlideLeft")},
+    };
+}
+
 }  // namespace
 
 void registerScreens(Guide& guide) {
     add<FirstInstall>(guide, "screens.firstInstall");
-    add<Home>(guide, "screens.home");
-    add<DisplayPOI>(guide, "screens.displayPOI");
-    add<EmbedWebsite>(guide, "screens.embedWebsite");
+    add<Home>(guide, Home::kSceneName);
     add<ReInit>(guide, "screens.reInit");
+    add<ShowFeatures>(guide, "screens.showFeatures");
+    for (StandIn& standIn : standIns()) {
+        ScreenTraits traits = std::move(standIn.traits);
+        guide.sys().scenes().registerScene(
+            standIn.name, [&guide, traits] { return std::make_unique<StandInScreen>(guide, traits); });
+    }
 }
 
 }  // namespace valdoria

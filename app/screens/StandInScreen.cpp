@@ -1,53 +1,81 @@
 #include "app/screens/StandInScreen.h"
 
-#include <string>
-#include <vector>
+#include "app/Guide.h"
 
 namespace valdoria {
 
 namespace {
-constexpr platform::Color kBackground{0.13, 0.15, 0.19, 1};
-constexpr platform::Color kTitleColor{1, 1, 1, 1};
-constexpr platform::Color kParamsColor{0.75, 0.8, 0.88, 1};
-// The title sits in the upper third, where a screen's heading would be.
+// The name sits in the upper third, where a screen's heading would be.
 constexpr double kTitleHeightShare = 1.0 / 3;
-constexpr double kParamsGap = 40;
-constexpr double kParamsLineHeight = 22;
+constexpr const char* kEllipsis = "...";
 
 std::string shownValue(const nlohmann::json& value) {
     if (value.is_string()) return value.get<std::string>();
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// One "name: value" line per member, so a flow can expect a single param.
-std::vector<std::string> paramLines(const nlohmann::json& params) {
-    std::vector<std::string> lines;
-    if (params.is_object()) {
-        for (auto& [key, value] : params.items()) lines.push_back(key + ": " + shownValue(value));
-    } else if (!params.is_null()) {
-        lines.push_back(shownValue(params));
-    }
-    return lines;
+std::string cut(std::string line) {
+    if (line.size() <= StandInScreen::kMaxParamLineChars) return line;
+    size_t end = StandInScreen::kMaxParamLineChars;
+    // Never inside a UTF-8 sequence.
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+    return line.substr(0, end) + kEllipsis;
 }
 }  // namespace
 
-void StandInScreen::onCreate(const platform::SceneEvent& event) {
-    auto& d = sys_.display();
-    double w = d.contentWidth(), h = d.contentHeight();
-    d.newRect(&view(), w / 2, h / 2, w, h)->setFillColor(kBackground);
+StandInScreen::StandInScreen(Guide& guide, ScreenTraits traits) : Screen(guide, std::move(traits)) {}
 
-    double titleY = h * kTitleHeightShare;
-    platform::TextOptions title{name(), "Roboto Medium", kTitleFontSize, w - 2 * kMargin, 0,
+std::vector<std::string> StandInScreen::paramLines(const nlohmann::json& params) {
+    std::vector<std::string> lines;
+    if (params.is_object()) {
+        for (auto& [key, value] : params.items()) lines.push_back(cut(key + ": " + shownValue(value)));
+    } else if (!params.is_null()) {
+        lines.push_back(cut(shownValue(params)));
+    }
+    return lines;
+}
+
+void StandInScreen::buildUI(platform::Group&) {
+    drawBackground();
+    drawNameAndParams(*sceneGroup);
+    drawTitleBar(std::nullopt, traits().pushesBackStep || isOverlay());
+}
+
+double StandInScreen::drawNameAndParams(platform::Group& group) {
+    auto& display = guide().sys().display();
+    const UiLib& ui = *guide().uiLib;
+    const double w = display.contentWidth(), h = display.contentHeight();
+    const double titleY = h * kTitleHeightShare;
+    platform::TextOptions title{name(), ui.fontTitleBold, kTitleFontSize, w - 2 * kMargin, 0,
                                 platform::TextAlign::Center, w / 2, titleY};
-    d.newText(&view(), title)->setFillColor(kTitleColor);
+    display.newText(&group, title)->setFillColor(ui.colorTitle);
 
     double y = titleY + kParamsGap;
-    for (const std::string& line : paramLines(event.params)) {
-        platform::TextOptions shown{line, "Roboto", kParamsFontSize, w - 2 * kMargin, 0,
+    for (const std::string& line : paramLines(params)) {
+        platform::TextOptions shown{line, ui.fontText, kParamsFontSize, w - 2 * kMargin, 0,
                                     platform::TextAlign::Center, w / 2, y};
-        d.newText(&view(), shown)->setFillColor(kParamsColor);
+        display.newText(&group, shown)->setFillColor(ui.stdDisplayText);
         y += kParamsLineHeight;
     }
+    return y;
+}
+
+void StandInScreen::drawSkipButton(platform::Group& group, std::function<void()> onTap) {
+    UiLib& ui = *guide().uiLib;
+    UiButtonParams skip;
+    skip.group = &group;
+    skip.x = ui.screenW - kSkipWidth - ui.xMargin;
+    skip.y = ui.topBarY + (ui.topBarH - kSkipHeight) / 2;
+    skip.w = kSkipWidth;
+    skip.h = kSkipHeight;
+    skip.text = text("app.skip");
+    skip.fontSize = ui.fontButtonSize;
+    skip.rcBkColor = ui.buttonBkColor;
+    skip.rcSelBkColor = ui.buttonBkSelColor;
+    skip.textColor = ui.buttonLabelColor;
+    skip.textSelColor = ui.buttonLabelSelColor;
+    skip.callBack = [onTap = std::move(onTap)](UiButton&) { onTap(); };
+    guide().uiWidget->createButton(std::move(skip))->name = name() + ".skip";
 }
 
 }  // namespace valdoria

@@ -1,22 +1,41 @@
 #pragma once
-// Stands in for a screen until it is built: it shows the scene's name and the
-// params it was opened with, so a window or a snapshot says where the app is.
-#include "platform/host/System.h"
-#include "platform/scene/Scene.h"
+// Stands in for a screen until it is built: it follows the screen pattern with the
+// traits of the screen it replaces (its removal and its back effect), and shows the
+// scene's name and the params it was opened with under a title bar whose back
+// button (and the back key) goes back. So every way through the app leads
+// somewhere and back, and a window or a snapshot says where the app is.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/screens/Screen.h"
 
 namespace valdoria {
 
-class StandInScreen : public platform::Scene {
+class StandInScreen : public Screen {
 public:
     static constexpr double kTitleFontSize = 22;
     static constexpr double kParamsFontSize = 14;
     static constexpr double kMargin = 20;
+    static constexpr double kParamsGap = 40;
+    static constexpr double kParamsLineHeight = 22;
+    // A param's line is cut after this many characters (a list of rows would fill pages).
+    static constexpr size_t kMaxParamLineChars = 60;
+    static constexpr double kSkipHeight = 40, kSkipWidth = 100;
 
-    explicit StandInScreen(platform::System& sys) : sys_(sys) {}
-    void onCreate(const platform::SceneEvent& event) override;
+    explicit StandInScreen(Guide& guide, ScreenTraits traits = {});
 
-private:
-    platform::System& sys_;
+    // One "name: value" line per member of the params, so a flow can expect a single one.
+    static std::vector<std::string> paramLines(const nlohmann::json& params);
+
+protected:
+    void buildUI(platform::Group& group) override;
+    // The y below the name and the params lines.
+    double drawNameAndParams(platform::Group& group);
+    // The "app.skip" button in the title bar's right end, for stand-ins of passages.
+    void drawSkipButton(platform::Group& group, std::function<void()> onTap);
 };
 
 }  // namespace valdoria

@@ -78,7 +78,7 @@ TEST_F(StartupTest, TheFirstSceneFollowsTheInstalledContentWithoutAnEffect) {
     boot({}, EarlierRun{std::nullopt, true});
     EXPECT_EQ(sys().scenes().currentSceneName(), "screens.home");
     EXPECT_FALSE(sys().scenes().busy());
-    EXPECT_TRUE(driver->shows("screens.home"));
+    EXPECT_TRUE(driver->shows("Guide")) << "the home screen's first tab";
 }
 
 TEST_F(StartupTest, ALegacyPasswordIsRemovedAndTheStoreSavedAtOnce) {

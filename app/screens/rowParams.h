@@ -1,0 +1,17 @@
+#pragma once
+// Content rows handed to another screen in its params: one member per column, named
+// as the column, null where the row has no value, so the receiving screen reads the
+// row as the query layer gave it.
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/database/contentRows.h"
+
+namespace valdoria {
+
+nlohmann::json rowParams(const RegionRow& row);
+nlohmann::json rowParams(const InfoItemRow& row);
+nlohmann::json rowParams(const std::vector<InfoItemRow>& rows);
+
+}  // namespace valdoria

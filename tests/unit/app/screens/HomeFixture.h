@@ -1,0 +1,189 @@
+#pragma once
+// The whole guide on the headless driver over the content the update tests generate
+// and serve (scale 1, fixed seed): each test gets its own site on the content server
+// and boots on a phone or a tablet, upright or turned, in a language and a scheme,
+// with the content of an earlier run installed (its stamps, its versions file) or
+// with nothing installed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Guide.h"
+#include "app/screens/home.h"
+#include "platform/testing/Driver.h"
+#include "platform/widget/ScrollView.h"
+#include "tests/unit/app/update/UpdateFixture.h"
+
+namespace home_test {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+inline constexpr const char* kHome = "screens.home";
+
+struct Boot {
+    std::string language = "fr";
+    std::string device = "phone";
+    bool landscape = false;
+    std::string scheme = "dark";
+    bool installed = true;
+    std::string now = update_test::kNow;
+    json settings = json::object();     // more of the settings store of the earlier run
+    json preferences = json::object();  // the user-preference store of the earlier run
+    // The versions file of the earlier run and its stamps; nothing: what the site serves now.
+    std::optional<json> installedVersions;
+
+    Boot& in(std::string lang) {
+        language = std::move(lang);
+        return *this;
+    }
+    Boot& on(std::string deviceName, bool turned = false) {
+        device = std::move(deviceName);
+        landscape = turned;
+        return *this;
+    }
+    Boot& withScheme(std::string name) {
+        scheme = std::move(name);
+        return *this;
+    }
+    Boot& at(std::string localTime) {
+        now = std::move(localTime);
+        return *this;
+    }
+    Boot& withNothingInstalled() {
+        installed = false;
+        return *this;
+    }
+    Boot& withPreferences(json stored) {
+        preferences = std::move(stored);
+        return *this;
+    }
+    Boot& withSettings(json more) {
+        settings = std::move(more);
+        return *this;
+    }
+    Boot& afterVersions(json earlier) {
+        installedVersions = std::move(earlier);
+        return *this;
+    }
+};
+
+class HomeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console.push_back(line); });
+        site = std::make_unique<update_test::Site>("home" + std::to_string(++siteCounter_));
+    }
+    void TearDown() override {
+        driver.reset();
+        site.reset();
+        valdoria::setConsoleSink(previousSink_);
+    }
+
+    platform::Driver& boot(const Boot& b = {}) {
+        driver.reset();
+        platform::DriverOptions options;
+        options.device = b.device;
+        options.landscape = b.landscape;
+        options.language = b.language;
+        options.now = b.now;
+        options.resourceDir = fs::path(VALDORIA_BINARY_DIR) / "resources";
+        options.settings["contentBase"] = site->base();
+        json stored = b.settings;
+        stored["language"] = b.language;
+        stored["displayedTheme"] = b.scheme;
+        json versions = b.installedVersions.value_or(site->versions);
+        options.beforeStart = [b, stored, versions](platform::System& sys) mutable {
+            const fs::path& docs = sys.folders().documents;
+            if (b.installed) {
+                fs::copy(update_test::content().installed.at(b.language), docs, fs::copy_options::recursive);
+                for (const auto& name : valdoria::UpdateApp::dbTable) {
+                    if (versions.contains(name)) stored[std::string("dbFile-") + name] = versions[name];
+                }
+                std::ofstream(docs / "dbVersions") << versions.dump();
+            }
+            std::ofstream(docs / "appSettings.params") << stored.dump();
+            if (!b.preferences.empty()) std::ofstream(docs / "userPref.params") << b.preferences.dump();
+        };
+        driver = std::make_unique<platform::Driver>(valdoria::makeGuide, std::move(options));
+        driver->idle();
+        return *driver;
+    }
+
+    valdoria::Guide& guide() { return static_cast<valdoria::Guide&>(driver->app()); }
+    platform::System& sys() { return driver->system(); }
+    platform::SceneManager& scenes() { return sys().scenes(); }
+    std::string current() { return scenes().currentSceneName(); }
+    valdoria::Home* home() { return dynamic_cast<valdoria::Home*>(scenes().getScene(kHome)); }
+    valdoria::Screen* screen(const std::string& name) {
+        return dynamic_cast<valdoria::Screen*>(scenes().getScene(name));
+    }
+    std::string text(const std::string& key) { return guide().localization->get(key).value_or(key); }
+
+    // The named button of the home screen, or nullptr.
+    const platform::DisplayObject* named(const std::string& name) {
+        valdoria::Home* h = home();
+        return h && h->sceneGroup ? find(*h->sceneGroup, name) : nullptr;
+    }
+    static const platform::DisplayObject* find(const platform::Group& group, const std::string& name) {
+        for (const auto& child : group.children()) {
+            if (child->name == name) return child.get();
+            if (auto* inner = dynamic_cast<const platform::Group*>(child.get())) {
+                if (auto* found = find(*inner, name)) return found;
+            }
+        }
+        return nullptr;
+    }
+    // Taps a button of the shown pane's scroll view, scrolling the pane first so that it is in view.
+    // With untilIdle, the change it starts runs to its end.
+    void tapInPane(const std::string& name, bool untilIdle = true) {
+        const platform::DisplayObject* button = named(name);
+        ASSERT_NE(button, nullptr) << name;
+        home()->paneScrollView()->setContentPosition({0, -button->y});
+        driver->tap(*button);
+        if (untilIdle) driver->idle();
+    }
+    void tapTile(const std::string& name) { tapInPane("home.tile." + name); }
+    // Goes back and lets the change end.
+    void back() {
+        ASSERT_TRUE(driver->back()) << "on " << current();
+        driver->idle();
+    }
+    // Lets the change end (the effects take half a second at most).
+    void settle() {
+        driver->advance(kPastEffectMs);
+        driver->idle();
+    }
+    std::vector<json> analytics(const std::string& name) {
+        std::vector<json> events;
+        for (auto& call : sys().recorder().callsOf("analytics.logEvent")) {
+            if (call.value("name", "") == name) events.push_back(call);
+        }
+        return events;
+    }
+    std::optional<platform::AlertInfo> alert() { return sys().native().currentAlert(); }
+    // How often this test's site was asked for its versions file.
+    int versionFetches() {
+        int n = 0;
+        for (const auto& target : update_test::content().server->requests()) {
+            if (target.rfind(site->versionsPath(), 0) == 0) ++n;
+        }
+        return n;
+    }
+
+    static constexpr double kPastEffectMs = 600;
+
+    std::unique_ptr<update_test::Site> site;
+    std::unique_ptr<platform::Driver> driver;
+    std::vector<std::string> console;
+
+private:
+    valdoria::ConsoleSink previousSink_;
+    static inline int siteCounter_ = 0;
+};
+
+}  // namespace home_test
