@@ -55,10 +55,7 @@ void Screen::onCreate(const platform::SceneEvent& event) {
     justCreated_ = true;
     if (traits_.imagePool) guide_.imgLib->setCurrentPoolId(*traits_.imagePool);
     if (traits_.pushesBackStep) pushBackStep();
-    const int before = builds_;
-    onCreateData(params);
-    if (traits_.rebuild != RebuildAtShow::EveryShow && builds_ == before) onBuildUI();
-    saveStamp();
+    readParams();
 }
 
 void Screen::onShow(const platform::SceneEvent& event) {
@@ -197,6 +194,10 @@ void Screen::openAnew(const json& newParams) {
     onReleaseUI();
     params = newParams;
     displayPage = 1;
+    readParams();
+}
+
+void Screen::readParams() {
     const int before = builds_;
     onCreateData(params);
     if (traits_.rebuild != RebuildAtShow::EveryShow && builds_ == before) onBuildUI();

@@ -190,6 +190,8 @@ private:
     // Returns whether it built the screen anew.
     bool arrive(const nlohmann::json& showParams);
     void openAnew(const nlohmann::json& newParams);
+    // The create steps that read the params: onCreateData, a build when it made none, the stamp.
+    void readParams();
     // The back-arrival record left for this screen, if the change that shows it is a back step.
     std::optional<nlohmann::json> takeBackArrival();
     nlohmann::json recordOf(const std::string& sceneName) const;

@@ -25,6 +25,15 @@ std::string cut(std::string line) {
 
 StandInScreen::StandInScreen(Guide& guide, ScreenTraits traits) : Screen(guide, std::move(traits)) {}
 
+ScreenTraits StandInScreen::passageTraits() {
+    ScreenTraits traits;
+    traits.rebuild = RebuildAtShow::Never;
+    traits.removal = Removal::Always;
+    traits.landscape = LandscapeRule::ContentWider;
+    traits.pushesBackStep = false;
+    return traits;
+}
+
 std::vector<std::string> StandInScreen::paramLines(const nlohmann::json& params) {
     std::vector<std::string> lines;
     if (params.is_object()) {

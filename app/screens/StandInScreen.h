@@ -27,6 +27,10 @@ public:
 
     explicit StandInScreen(Guide& guide, ScreenTraits traits = {});
 
+    // The traits of the pages a content download passes through: no back step, no
+    // rebuild at a show, laid out by the content's shape, removed at every hide.
+    static ScreenTraits passageTraits();
+
     // One "name: value" line per member of the params, so a flow can expect a single one.
     static std::vector<std::string> paramLines(const nlohmann::json& params);
 

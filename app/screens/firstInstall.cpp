@@ -5,12 +5,10 @@
 namespace valdoria {
 
 namespace {
+// A passage page that only the re-initialisation after a download removes.
 ScreenTraits firstInstallTraits() {
-    ScreenTraits traits;
-    traits.rebuild = RebuildAtShow::Never;
+    ScreenTraits traits = StandInScreen::passageTraits();
     traits.removal = Removal::Others;
-    traits.landscape = LandscapeRule::ContentWider;
-    traits.pushesBackStep = false;
     return traits;
 }
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/database/contentRows.h"
+#include "app/libs/UiButton.h"
 #include "app/screens/Screen.h"
 
 namespace platform {
@@ -22,8 +23,6 @@ class ScrollView;
 }
 
 namespace valdoria {
-
-class UiButton;
 
 // One tile of a pane's grid.
 struct HomeTile {
@@ -124,6 +123,8 @@ private:
     UiButton* barButton(double x, double w, const std::string& label, const std::string& icon, bool centred,
                         std::function<void()> onTap);
     UiButton* iconButton(double x, const std::string& icon, std::function<void()> onTap);
+    // What the buttons over the panes share: the bar's height, the scheme's top-button colours, a sheet icon.
+    UiButtonParams topButton(platform::Group* group, double x, double y, double w) const;
     std::string tileText(const HomeTile& tile) const;
     double tileFontSize(double tileWidth) const;
     // The pane area's own group, so a pane rebuilt by a tab stays under the ad, the title bar and the tabs.

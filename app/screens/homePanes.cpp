@@ -206,25 +206,9 @@ void Home::displayAroundMeButton() {
     if (currentPane != kGuidePane || !scrollView_) return;
     const UiLib& ui = *guide().uiLib;
     const std::optional<int> state = guide().gpsLib->countryDetectionCompleted;
-    UiButtonParams b;
-    b.group = scrollView_->content();
+    UiButtonParams b = topButton(scrollView_->content(), kTileGap, guideGridBottom_, (ui.screenW - 3 * kTileGap) / 2);
     b.scrollParent = scrollView_;
-    b.x = kTileGap;
-    b.y = guideGridBottom_;
-    b.w = (ui.screenW - 3 * kTileGap) / 2;
-    b.h = ui.whiteBar;
     b.hAlign = "center";
-    b.textX = kBarLabelGap;
-    b.fontSize = ui.fontButtonSize;
-    b.rcBkColor = ui.homeTopButtonBkColor;
-    b.rcSelBkColor = ui.homeTopButtonBkSelColor;
-    b.textColor = ui.homeTopButtonLabelColor;
-    b.textSelColor = ui.homeTopButtonLabelSelColor;
-    b.iconW = b.iconH = ui.whiteBar * kBarIconShare;
-    b.iconColor = ui.homeTopButtonLabelColor;
-    b.iconSelColor = ui.homeTopButtonLabelSelColor;
-    b.iconSheet = ui.AppImageSheet;
-    b.iconSheetRef = ui.AppImageSheetRef;
     if (state == 0) {
         b.text = text("query.whereAreYou");
         b.iconNormal = "homeAroundMe";
@@ -278,54 +262,49 @@ void Home::onBuildUSefullInfo() {
 
 UiButton* Home::barButton(double x, double w, const std::string& label, const std::string& icon, bool centred,
                           std::function<void()> onTap) {
-    const UiLib& ui = *guide().uiLib;
-    UiButtonParams b;
-    b.group = barRow_;
-    b.x = x;
-    b.y = topDisplayY + kBarRowGap;
-    b.w = w;
-    b.h = ui.whiteBar;
+    UiButtonParams b = topButton(barRow_, x, topDisplayY + kBarRowGap, w);
     b.text = label;
-    b.fontSize = ui.fontButtonSize;
-    b.textX = kBarLabelGap;
+    b.iconNormal = icon;
     if (centred) {
         b.hAlign = "center";
     } else {
         b.align = "left";
-        b.iconOffsetX = ui.xMargin;
+        b.iconOffsetX = guide().uiLib->xMargin;
     }
-    b.rcBkColor = ui.homeTopButtonBkColor;
-    b.rcSelBkColor = ui.homeTopButtonBkSelColor;
-    b.textColor = ui.homeTopButtonLabelColor;
-    b.textSelColor = ui.homeTopButtonLabelSelColor;
-    b.iconNormal = icon;
-    b.iconW = b.iconH = ui.whiteBar * kBarIconShare;
-    b.iconColor = ui.homeTopButtonLabelColor;
-    b.iconSelColor = ui.homeTopButtonLabelSelColor;
-    b.iconSheet = ui.AppImageSheet;
-    b.iconSheetRef = ui.AppImageSheetRef;
     b.callBack = [onTap = std::move(onTap)](UiButton&) { onTap(); };
     return guide().uiWidget->createButton(std::move(b));
 }
 
 UiButton* Home::iconButton(double x, const std::string& icon, std::function<void()> onTap) {
-    const UiLib& ui = *guide().uiLib;
-    UiButtonParams b;
-    b.group = barRow_;
-    b.x = x;
-    b.y = topDisplayY + kBarRowGap;
-    b.w = b.h = ui.whiteBar;
+    UiButtonParams b = topButton(barRow_, x, topDisplayY + kBarRowGap, guide().uiLib->whiteBar);
     b.vAlign = "center";
     b.rcBkColor = kTouchableClear;
     b.rcSelBkColor = kTouchableClear;
     b.iconNormal = icon;
+    b.callBack = [onTap = std::move(onTap)](UiButton&) { onTap(); };
+    return guide().uiWidget->createButton(std::move(b));
+}
+
+UiButtonParams Home::topButton(platform::Group* group, double x, double y, double w) const {
+    const UiLib& ui = *guide().uiLib;
+    UiButtonParams b;
+    b.group = group;
+    b.x = x;
+    b.y = y;
+    b.w = w;
+    b.h = ui.whiteBar;
+    b.fontSize = ui.fontButtonSize;
+    b.textX = kBarLabelGap;
+    b.rcBkColor = ui.homeTopButtonBkColor;
+    b.rcSelBkColor = ui.homeTopButtonBkSelColor;
+    b.textColor = ui.homeTopButtonLabelColor;
+    b.textSelColor = ui.homeTopButtonLabelSelColor;
     b.iconW = b.iconH = ui.whiteBar * kBarIconShare;
     b.iconColor = ui.homeTopButtonLabelColor;
     b.iconSelColor = ui.homeTopButtonLabelSelColor;
     b.iconSheet = ui.AppImageSheet;
     b.iconSheetRef = ui.AppImageSheetRef;
-    b.callBack = [onTap = std::move(onTap)](UiButton&) { onTap(); };
-    return guide().uiWidget->createButton(std::move(b));
+    return b;
 }
 
 // ---- tile grid

@@ -2,18 +2,7 @@
 
 namespace valdoria {
 
-namespace {
-ScreenTraits reInitTraits() {
-    ScreenTraits traits;
-    traits.rebuild = RebuildAtShow::Never;
-    traits.removal = Removal::Always;
-    traits.landscape = LandscapeRule::ContentWider;
-    traits.pushesBackStep = false;
-    return traits;
-}
-}  // namespace
-
-ReInit::ReInit(Guide& guide) : StandInScreen(guide, reInitTraits()) {}
+ReInit::ReInit(Guide& guide) : StandInScreen(guide, passageTraits()) {}
 
 void ReInit::buildUI(platform::Group& group) {
     StandInScreen::buildUI(group);

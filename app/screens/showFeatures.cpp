@@ -2,18 +2,7 @@
 
 namespace valdoria {
 
-namespace {
-ScreenTraits showFeaturesTraits() {
-    ScreenTraits traits;
-    traits.rebuild = RebuildAtShow::Never;
-    traits.removal = Removal::Always;
-    traits.landscape = LandscapeRule::ContentWider;
-    traits.pushesBackStep = false;
-    return traits;
-}
-}  // namespace
-
-ShowFeatures::ShowFeatures(Guide& guide) : StandInScreen(guide, showFeaturesTraits()) {}
+ShowFeatures::ShowFeatures(Guide& guide) : StandInScreen(guide, passageTraits()) {}
 
 void ShowFeatures::buildUI(platform::Group& group) {
     StandInScreen::buildUI(group);

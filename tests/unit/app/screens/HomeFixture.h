@@ -99,13 +99,7 @@ protected:
         json versions = b.installedVersions.value_or(site->versions);
         options.beforeStart = [b, stored, versions](platform::System& sys) mutable {
             const fs::path& docs = sys.folders().documents;
-            if (b.installed) {
-                fs::copy(update_test::content().installed.at(b.language), docs, fs::copy_options::recursive);
-                for (const auto& name : valdoria::UpdateApp::dbTable) {
-                    if (versions.contains(name)) stored[std::string("dbFile-") + name] = versions[name];
-                }
-                std::ofstream(docs / "dbVersions") << versions.dump();
-            }
+            if (b.installed) update_test::installEarlierRun(docs, b.language, versions, stored);
             std::ofstream(docs / "appSettings.params") << stored.dump();
             if (!b.preferences.empty()) std::ofstream(docs / "userPref.params") << b.preferences.dump();
         };

@@ -80,6 +80,14 @@ Content& content() {
     return owned->content;
 }
 
+void installEarlierRun(const fs::path& docs, const std::string& language, const json& versions, json& settings) {
+    fs::copy(content().installed.at(language), docs, fs::copy_options::recursive);
+    for (const auto& name : valdoria::UpdateApp::dbTable) {
+        if (versions.contains(name)) settings[std::string("dbFile-") + name] = versions[name];
+    }
+    std::ofstream(docs / "dbVersions") << versions.dump();
+}
+
 int deadPort() {
     static const int port = [] {
         fs::path empty = makeTempFolder("valdoria-dead");
@@ -174,13 +182,7 @@ platform::Driver& UpdateTest::boot(const std::string& language, const std::optio
     json versions = site->versions;
     options.beforeStart = [installedLanguage, stored, versions](platform::System& sys) mutable {
         const fs::path& docs = sys.folders().documents;
-        if (installedLanguage) {
-            fs::copy(content().installed.at(*installedLanguage), docs, fs::copy_options::recursive);
-            for (const auto& name : valdoria::UpdateApp::dbTable) {
-                if (versions.contains(name)) stored[std::string("dbFile-") + name] = versions[name];
-            }
-            std::ofstream(docs / "dbVersions") << versions.dump();
-        }
+        if (installedLanguage) installEarlierRun(docs, *installedLanguage, versions, stored);
         std::ofstream(docs / "appSettings.params") << stored.dump();
     };
     driver = std::make_unique<platform::Driver>(valdoria::makeGuide, std::move(options));

@@ -42,6 +42,10 @@ struct Content {
 };
 Content& content();
 
+// Leaves in a documents folder what an earlier run in that language left: every package
+// unpacked, the versions file, and its stamps in the settings (which the caller writes).
+void installEarlierRun(const fs::path& docs, const std::string& language, const json& versions, json& settings);
+
 // One test's part of the server: "<server>/<name>/valdoria/...".
 class Site {
 public:
