@@ -1,6 +1,7 @@
 // What reaches the home screen from outside: the daily content check against the
 // content server on the virtual clock, and a push notification that asks for another
 // item while the item screen is up.
+#include "app/screens/reInit.h"
 #include "tests/unit/app/screens/HomeFixture.h"
 
 namespace home_test {
@@ -52,6 +53,43 @@ TEST_F(HomeTest, AChangedStampIsOfferedAtTheShowAfterTheFetch) {
     tapTile("home.interactCircuit");
     back();
     EXPECT_FALSE(alert()) << "asked again only after the next day's fetch";
+}
+
+TEST_F(HomeTest, TheReInitialisationAfterADownloadRemovesTheCachedScreensAndTheirBackSteps) {
+    const json earlier = site->versions;
+    site->versions["events"] = update_test::kNewStamp;
+    site->write();
+    boot(Boot().afterVersions(earlier));
+    sys().location().setPosition(45.5, -73.3);
+    driver->advance(0);
+    tapTile("home.events");
+    settle();
+    ASSERT_EQ(current(), "screens.whatToDo");
+    valdoria::goToScreen(scenes(), "screens.displayPOI", platform::SceneOptions{"", 0, {{"poiId", "p1"}}});
+    driver->idle();
+    auto& stack = *guide().helperLib->backButtonStack;
+    ASSERT_EQ(stack.size(), 2u) << "the browser's back step, then the item's";
+    const size_t resizeListeners = sys().runtime().resize.size();
+
+    guide().updateApp->downloadUpdates(valdoria::UpdateOptions{});
+    ASSERT_TRUE(driver->idle());
+    for (int poll = 0; poll < 100 && current() != "screens.reInit"; ++poll) {
+        driver->advance(valdoria::UpdateApp::kPollMs);
+        driver->idle();
+    }
+    ASSERT_EQ(current(), "screens.reInit");
+    for (const char* gone : valdoria::ReInit::kCachedScreens) EXPECT_EQ(scenes().getScene(gone), nullptr) << gone;
+    EXPECT_NE(scenes().getScene("screens.displayPOI"), nullptr) << "only the screens that hold content go";
+    EXPECT_EQ(stack.size(), 1u) << "the browser's back step went with it";
+    EXPECT_EQ(sys().runtime().resize.size(), resizeListeners) << "hidden screens listen to nothing";
+
+    ASSERT_TRUE(driver->tapText(text("app.skip")));
+    driver->idle();
+    ASSERT_TRUE(driver->tapText(text("app.skip")));
+    driver->idle();
+    ASSERT_EQ(current(), kHome);
+    EXPECT_EQ(home()->lastCheckDate, "2026-06-15") << "a new home screen checks again";
+    EXPECT_EQ(versionFetches(), 2);
 }
 
 TEST_F(HomeTest, APushForAnotherItemWhileTheItemScreenIsUpShowsThatItem) {
