@@ -178,8 +178,7 @@ bool DesktopHost::idle() {
     while (!stopped_) {
         wait(EventLoop::kFrameIntervalMs);
         EventLoop& loop = system_->loop();
-        bool busy = loop.hasPosted() || loop.workInFlight() > 0 || system_->transitions().running() > 0 || loop.activeHolds() > 0 ||
-                    system_->scenes().busy();
+        bool busy = system_->animating() || loop.workInFlight() > 0;
         if (!busy) return true;
         if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > kMaxIdleMs)
             return false;

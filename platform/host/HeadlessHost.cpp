@@ -42,7 +42,7 @@ bool HeadlessHost::idle() {
     const auto realStart = std::chrono::steady_clock::now();
     while (true) {
         loop.runDue();
-        bool busy = loop.hasPosted() || system_->transitions().running() > 0 || loop.activeHolds() > 0 || system_->scenes().busy();
+        bool busy = system_->animating();
         auto oneShot = loop.nextDue(true);
         bool timerSoon = oneShot && *oneShot - clock_->nowMs() <= kIdleTimerHorizonMs;
         int workers = loop.workInFlight();

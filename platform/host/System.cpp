@@ -55,6 +55,10 @@ System::~System() {
     loop_.reset();
 }
 
+bool System::animating() const {
+    return loop_->hasPosted() || transitions_->running() > 0 || loop_->activeHolds() > 0 || scenes_->busy();
+}
+
 void System::resizeContent(double width, double height) {
     device_.contentWidth = width;
     device_.contentHeight = height;

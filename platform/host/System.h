@@ -68,6 +68,11 @@ public:
     AnalyticsService& analytics() { return *analytics_; }
     SocialService& social() { return *social_; }
 
+    // Something moves on the event thread that a person would wait for: posted
+    // completions, transitions, scroll glides or a scene change. Worker jobs are
+    // counted apart (EventLoop::workInFlight), since waiting for them takes real time.
+    bool animating() const;
+
     // Turns the device: new content size, then a resize and an orientation event.
     void rotate();
     // Sets a new content size (a desktop window resized) and sends a resize event.
