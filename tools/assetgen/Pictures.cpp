@@ -15,9 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-using ContextPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
-
 // Scroll bar: three 10 x 10 frames (top cap, middle, bottom cap) of a thin pill,
 // in a grey that shows on the dark and on the white backgrounds alike.
 constexpr int kScrollFrame = 10;
@@ -50,20 +47,6 @@ constexpr MobilityIcon kMobility[] = {
      "t M21 18 C 21 14 23.5 12 26.5 12 C 29.5 12 31 14.5 31 17; w M9 9 L39 39"},
 };
 
-fs::path twinOf(const fs::path& file) {
-    fs::path twin = file;
-    twin.replace_filename(file.stem().string() + "@2x" + file.extension().string());
-    return twin;
-}
-
-struct Canvas {
-    SurfacePtr surface;
-    ContextPtr cr;
-    Canvas(int w, int h)
-        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy),
-          cr(cairo_create(surface.get()), cairo_destroy) {}
-};
-
 bool writeScrollBar(const fs::path& root, int scale, std::string& error) {
     const double side = kScrollFrame * scale, barW = kScrollBarWidth * scale, r = barW / 2;
     Canvas c(static_cast<int>(side), static_cast<int>(3 * side));
@@ -84,7 +67,7 @@ bool writeScrollBar(const fs::path& root, int scale, std::string& error) {
     cairo_close_path(cr);
     cairo_fill(cr);
     fs::path file = "icons/app/scrollBar.png";
-    return savePng(c.surface.get(), root / (scale == 2 ? twinOf(file) : file), error);
+    return savePng(c.surface.get(), root / pictureFileFor(file, scale), error);
 }
 
 bool writeRating(const fs::path& root, int stars, int scale, std::string& error) {
@@ -98,7 +81,7 @@ bool writeRating(const fs::path& root, int stars, int scale, std::string& error)
         }
     }
     fs::path file = "icons/rating/" + std::to_string(stars) + ".png";
-    return savePng(c.surface.get(), root / (scale == 2 ? twinOf(file) : file), error);
+    return savePng(c.surface.get(), root / pictureFileFor(file, scale), error);
 }
 
 bool writeMobility(const fs::path& root, const MobilityIcon& icon, int scale, std::string& error) {
@@ -116,7 +99,7 @@ bool writeMobility(const fs::path& root, const MobilityIcon& icon, int scale, st
     const double inset = side * 0.12;
     if (!drawScript(cr, icon.script, inset, inset, side - 2 * inset, side - 2 * inset, error)) return false;
     fs::path file = icon.file;
-    return savePng(c.surface.get(), root / (scale == 2 ? twinOf(file) : file), error);
+    return savePng(c.surface.get(), root / pictureFileFor(file, scale), error);
 }
 
 }  // namespace

@@ -16,9 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-using ContextPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
-
 // The file of a sheet or of its twin, relative to the resource folder.
 fs::path sheetFile(const valdoria::SheetSpec& sheet, bool twin) {
     fs::path file = sheet.file;

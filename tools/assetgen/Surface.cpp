@@ -6,6 +6,13 @@ namespace assetgen {
 
 namespace fs = std::filesystem;
 
+fs::path pictureFileFor(const fs::path& file, int scale) {
+    if (scale != 2) return file;
+    fs::path twin = file;
+    twin.replace_filename(file.stem().string() + "@2x" + file.extension().string());
+    return twin;
+}
+
 bool savePng(cairo_surface_t* surface, const fs::path& file, std::string& error) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);

@@ -13,9 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-using ContextPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
-
 // Spinner: a ring of dots fading from full white, which reads as turning once rotated.
 constexpr int kSpinnerSide = 101;
 constexpr int kSpinnerDots = 12;
@@ -26,23 +23,9 @@ constexpr double kSpinnerRing = 0.38, kSpinnerDot = 0.07, kSpinnerFaintest = 0.1
 constexpr int kLoaderSide = 50;
 constexpr double kLoaderLine = 2.5, kLoaderCorner = 6;
 
-fs::path twinOf(const fs::path& file) {
-    fs::path twin = file;
-    twin.replace_filename(file.stem().string() + "@2x" + file.extension().string());
-    return twin;
-}
-
-struct Canvas {
-    SurfacePtr surface;
-    ContextPtr cr;
-    explicit Canvas(int side)
-        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side), cairo_surface_destroy),
-          cr(cairo_create(surface.get()), cairo_destroy) {}
-};
-
 bool writeSpinner(const fs::path& root, int scale, std::string& error) {
     const double side = kSpinnerSide * scale, c = side / 2;
-    Canvas canvas(static_cast<int>(side));
+    Canvas canvas(static_cast<int>(side), static_cast<int>(side));
     cairo_t* cr = canvas.cr.get();
     for (int i = 0; i < kSpinnerDots; ++i) {
         const double angle = 2 * M_PI * i / kSpinnerDots - M_PI / 2;
@@ -53,12 +36,12 @@ bool writeSpinner(const fs::path& root, int scale, std::string& error) {
         cairo_fill(cr);
     }
     fs::path file = "icons/app/spinner.png";
-    return savePng(canvas.surface.get(), root / (scale == 2 ? twinOf(file) : file), error);
+    return savePng(canvas.surface.get(), root / pictureFileFor(file, scale), error);
 }
 
 bool writeImageLoader(const fs::path& root, int scale, std::string& error) {
     const double s = scale, side = kLoaderSide * s, line = kLoaderLine * s, r = kLoaderCorner * s;
-    Canvas canvas(static_cast<int>(side));
+    Canvas canvas(static_cast<int>(side), static_cast<int>(side));
     cairo_t* cr = canvas.cr.get();
     cairo_set_source_rgba(cr, 1, 1, 1, 1);
     cairo_set_line_width(cr, line);
@@ -80,7 +63,7 @@ bool writeImageLoader(const fs::path& root, int scale, std::string& error) {
     cairo_close_path(cr);
     cairo_fill(cr);
     fs::path file = "icons/app/imgLoader.png";
-    return savePng(canvas.surface.get(), root / (scale == 2 ? twinOf(file) : file), error);
+    return savePng(canvas.surface.get(), root / pictureFileFor(file, scale), error);
 }
 
 }  // namespace
