@@ -139,7 +139,7 @@ void DesktopHost::pumpEvents() {
     }
 }
 
-void DesktopHost::present() {
+void DesktopHost::drawWindow() {
     double scale = system_->device().pixelScale;
     int w = static_cast<int>(std::lround(system_->stage().contentWidth() * scale));
     int h = static_cast<int>(std::lround(system_->stage().contentHeight() * scale));
@@ -154,6 +154,10 @@ void DesktopHost::present() {
     SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride);
     SDL_RenderClear(sdl_);
     SDL_RenderCopy(sdl_, texture_, nullptr, nullptr);
+}
+
+void DesktopHost::present() {
+    drawWindow();
     SDL_RenderPresent(sdl_);
     dirty_ = false;
 }
@@ -187,8 +191,9 @@ bool DesktopHost::idle() {
 }
 
 bool DesktopHost::snapshot(const std::string& path, std::string& error) {
-    present();
-    // Read back what the window really shows.
+    // Read back what the window is about to show: the back buffer is only defined
+    // until it is presented.
+    drawWindow();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     Frame frame(w, h);
@@ -196,6 +201,8 @@ bool DesktopHost::snapshot(const std::string& path, std::string& error) {
         error = std::string("cannot read the window: ") + SDL_GetError();
         return false;
     }
+    SDL_RenderPresent(sdl_);
+    dirty_ = false;
     if (!frame.savePng(path)) {
         error = "cannot write " + path;
         return false;

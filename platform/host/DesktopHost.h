@@ -37,6 +37,7 @@ public:
 
 private:
     void pumpEvents();
+    void drawWindow();  // the frame into the back buffer
     void present();
     void fitWindow();
     Point toContent(int wx, int wy) const;
