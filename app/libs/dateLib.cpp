@@ -85,6 +85,46 @@ std::string lowerAsciiLetters(std::string text) {
     return text;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the run of digits at text[at...].
+std::size_t digitsAt(std::string_view text, std::size_t at) {
+    std::size_t n = 0;
+    while (at + n < text.size() && isDigit(text[at + n])) ++n;
+    return n;
+}
+
+// An hours text as the reader's language writes it. Seconds never matter for opening hours
+// ("09:00:00" is "09:00"); in English, the French "9h" and "11h30" read "9:00" and "11:30".
+std::string hoursText(std::string_view hours, bool french) {
+    constexpr std::size_t kMaxHourDigits = 2, kMinuteDigits = 2;
+    std::string out;
+    for (std::size_t i = 0; i < hours.size();) {
+        std::size_t run = digitsAt(hours, i);
+        if (run == 0) {
+            out += hours[i++];
+            continue;
+        }
+        std::string_view number = hours.substr(i, run);
+        std::size_t next = i + run;
+        if (run <= kMaxHourDigits && next < hours.size() && hours[next] == ':' &&
+            digitsAt(hours, next + 1) == kMinuteDigits && next + 1 + kMinuteDigits < hours.size() &&
+            hours[next + 1 + kMinuteDigits] == ':' && digitsAt(hours, next + 2 + kMinuteDigits) == kMinuteDigits) {
+            out += std::string(number) + ":" + std::string(hours.substr(next + 1, kMinuteDigits));
+            i = next + 2 + 2 * kMinuteDigits;
+        } else if (!french && run <= kMaxHourDigits && next < hours.size() && hours[next] == 'h') {
+            std::size_t minutes = digitsAt(hours, next + 1);
+            bool withMinutes = minutes == kMinuteDigits;
+            out += std::string(number) + ":" + (withMinutes ? std::string(hours.substr(next + 1, kMinuteDigits)) : "00");
+            i = next + 1 + (withMinutes ? kMinuteDigits : 0);
+        } else {
+            out += number;
+            i = next;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 DateLib::DateLib(const platform::Clock& clock, LanguageSource language) : clock_(clock), language_(std::move(language)) {}
@@ -122,6 +162,10 @@ std::string DateLib::getFormatedDate(std::string_view date, bool useShortNames) 
         monthName = (useShortNames ? table->monthTable : table->fullMonthTable)[monthNumber - 1];
     if (table && table->code == "fr") return dayText + " " + monthName + ", " + yearText;
     return monthName + " " + dayText + ", " + yearText;
+}
+
+std::string DateLib::readableHours(std::string_view hours, const LanguageTable* table) {
+    return hoursText(hours, table && table->code == "fr");
 }
 
 OpenDateInfo DateLib::getOpenDateInfo(std::string_view line) {
@@ -162,28 +206,30 @@ std::string DateLib::openDateToString(std::string_view line) const {
 
     // The hours of every open day are those of the first entry when its digit is 0. Only that
     // entry is shown: the entries of single days that follow it are not part of it.
+    const bool french = table && table->code == "fr";
     std::vector<std::string_view> entries = splitEntries(info.hours);
     bool everyDayHours = !entries.front().empty() && entries.front()[0] == '0';
-    std::string commonHours(everyDayHours ? hoursOfEntry(entries.front()) : std::string_view{});
+    std::string commonHours = everyDayHours ? hoursText(hoursOfEntry(entries.front()), french) : std::string();
     if (info.flags == "1111111") {
         sentence += text("date.week");
         if (everyDayHours) sentence += " (" + commonHours + ")";
         return sentence;
     }
 
-    // The connector of the common hours is a fixed text in both languages.
-    if (everyDayHours) sentence += " de " + commonHours + " ";
+    // The day list's own text ("date.Day") begins with its space: nothing else ends in one.
+    if (everyDayHours) sentence += (french ? " de " : " from ") + commonHours;
     std::string days;
     for (std::size_t i = 0; i < kFlagCount; ++i) {
         if (info.flags[i] != '1') continue;
         // Flags run Monday to Sunday; day names run Sunday (1) to Saturday (7).
         int dayNumberInTable = i == kFlagCount - 1 ? 1 : int(i) + 2;
         std::optional<std::string> name = table ? table->getDay(dayNumberInTable) : std::nullopt;
-        days += lowerAsciiLetters(name.value_or(""));
+        // French writes weekdays in lower case, English with a capital.
+        days += french || !table ? lowerAsciiLetters(name.value_or("")) : name.value_or("");
         char digit = char('1' + i);
         for (std::string_view entry : entries) {
             if (!entry.empty() && entry[0] == digit) {
-                days += " (" + std::string(hoursOfEntry(entry)) + ") ";
+                days += " (" + hoursText(hoursOfEntry(entry), french) + ")";
                 break;
             }
         }

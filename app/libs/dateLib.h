@@ -50,6 +50,10 @@ public:
     std::string getFormatedDate(std::string_view dateText, bool useShortNames) const;
 
     static OpenDateInfo getOpenDateInfo(std::string_view line);
+    // Hours as content writes them ("9h-17h", "09:00:00"), as the language of table reads them:
+    // seconds dropped in both languages, and in English the French "9h" and "11h30" as "9:00"
+    // and "11:30". Anything else stands as it is.
+    static std::string readableHours(std::string_view hours, const LanguageTable* table);
     // The opening sentence of one line, or "" (and a console line) when the line is not well formed.
     std::string openDateToString(std::string_view line) const;
 

@@ -33,7 +33,10 @@ std::unique_ptr<BackButtonStack> HelperLib::createStack() { return std::make_uni
 
 void HelperLib::initHardwareBackKey() {
     const std::string& platform = guide_.uiLib->platformName;
-    if (platform != platform::kPlatformAndroid && platform != platform::kPlatformWindowsSimulator) return;
+    // The desktop simulators, Windows and Mac alike, have the key too (the window's Escape).
+    if (platform != platform::kPlatformAndroid && platform != platform::kPlatformWindowsSimulator &&
+        platform != platform::kPlatformMacSimulator)
+        return;
     isBackKey = true;
     backButtonStack = createStack();
     keyListener_ = guide_.sys().runtime().key.connect(

@@ -147,8 +147,9 @@ double UiLib::displayOpeningHour2(platform::Group* group, const std::optional<st
         const std::string& entry = entries[day - 1];
         if (entry.empty()) continue;
         std::string dayName = localization_ ? localization_->getDay(day).value_or("") : "";
-        lines += "-" + dayName + ": " + StrLib::sub(entry, 1, kHourFieldChars) + " - " +
-                 StrLib::sub(entry, kHourFieldChars + 1) + "\n";
+        const LanguageTable* table = localization_ ? localization_->langTable() : nullptr;
+        lines += "-" + dayName + ": " + DateLib::readableHours(StrLib::sub(entry, 1, kHourFieldChars), table) + " - " +
+                 DateLib::readableHours(StrLib::sub(entry, kHourFieldChars + 1), table) + "\n";
     }
     if (lines.empty()) return y;
     BulletsParams b;

@@ -24,7 +24,9 @@ public:
 
     [[nodiscard]] Handle connect(Fn fn) {
         auto slot = std::make_shared<Slot>(Slot{std::move(fn), true});
+        bool first = slots_->empty();
         slots_->push_back(slot);
+        if (first && onFirstListener_) onFirstListener_();
         std::weak_ptr<std::vector<std::shared_ptr<Slot>>> weakList = slots_;
         std::weak_ptr<Slot> weakSlot = slot;
         return Handle([weakList, weakSlot] {
@@ -57,6 +59,10 @@ public:
         return false;
     }
 
+    // Called each time a listener connects to a signal that had none: a source that
+    // only sends while listened to (a sensor) starts at once rather than at its next tick.
+    void setOnFirstListener(std::function<void()> fn) { onFirstListener_ = std::move(fn); }
+
     size_t size() const { return slots_->size(); }
     bool empty() const { return slots_->empty(); }
 
@@ -67,6 +73,7 @@ private:
     };
     std::shared_ptr<std::vector<std::shared_ptr<Slot>>> slots_ =
         std::make_shared<std::vector<std::shared_ptr<Slot>>>();
+    std::function<void()> onFirstListener_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
@@ -16,6 +17,13 @@ const Color kBackground{0, 0, 0, 1};
 // Longest nap between looks at the window's events.
 constexpr double kMaxNapMs = 5;
 }  // namespace
+
+std::optional<std::string> invisibleDriverProblem(const char* driver, const char* requested) {
+    const std::string name = driver ? driver : "";
+    const bool invisible = name.empty() || name == "offscreen" || name == "dummy";
+    if (!invisible || (requested && name == requested)) return std::nullopt;
+    return "no display to open a window on" + (name.empty() ? std::string() : " (only SDL's \"" + name + "\" driver)");
+}
 
 DesktopHost::DesktopHost(SystemConfig config)
     : system_(std::make_unique<System>(std::move(config), std::make_unique<RealClock>())),
@@ -36,6 +44,13 @@ DesktopHost::~DesktopHost() {
 bool DesktopHost::open(std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to drivers that draw nowhere: a window no one can see
+    // would run until killed. Only a driver chosen on purpose (SDL_VIDEODRIVER) may be one.
+    if (auto problem = invisibleDriverProblem(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
+        error = *problem;
+        SDL_Quit();
         return false;
     }
     const DeviceInfo& d = system_->device();

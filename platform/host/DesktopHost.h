@@ -3,6 +3,8 @@
 // finger, Escape the hardware back key, R turns the device, and resizing the
 // window resizes the content.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/host/HostControl.h"
 #include "platform/host/System.h"
@@ -14,6 +16,10 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace platform {
+
+// Why a window on SDL's video driver (its name, or null) would be seen by no one, when the
+// driver is one that draws nowhere and was not asked for by name (requested, or null).
+std::optional<std::string> invisibleDriverProblem(const char* driver, const char* requested);
 
 class DesktopHost : public HostControl {
 public:

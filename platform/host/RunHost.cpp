@@ -10,6 +10,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/HostOptions.h"
 #include "platform/device/Locale.h"
+#include "platform/storage/Folders.h"
 
 namespace platform {
 
@@ -85,6 +86,19 @@ int runHost(int argc, char** argv, const AppFactory& makeApp) {
     config.device = makeDevice(opts.device, opts.landscape, opts.platformName,
                                opts.language.empty() ? languageFromEnvironment() : opts.language);
     config.dataRoot = opts.documentsDir.empty() ? defaultDataRoot(opts.headless) : fs::path(opts.documentsDir);
+    // A headless run's own fresh folder holds nothing anyone asked to keep: it goes at exit.
+    struct TemporaryRoot {
+        fs::path root;
+        ~TemporaryRoot() {
+            std::error_code ec;
+            if (!root.empty()) fs::remove_all(root, ec);
+        }
+    } temporaryRoot{opts.headless && opts.documentsDir.empty() ? config.dataRoot : fs::path()};
+    if (auto problem = dataRootProblem(config.dataRoot)) {
+        std::cerr << "cannot keep the app's data in " << config.dataRoot.string() << ": " << *problem << "\n"
+                  << "(give --documents a folder that can be written)\n";
+        return 2;
+    }
     config.resourceDir = opts.resourceDir.empty() ? defaultResourceDir(exeDir) : fs::path(opts.resourceDir);
     config.recordFile = opts.recordFile;
     config.settings = nlohmann::json::object();

@@ -17,7 +17,14 @@ LocationProvider::LocationProvider(EventLoop& loop) : loop_(loop) {
     // The tick runs for the provider's whole life and sends only while someone
     // listens, so a listener added at any time gets fixes without asking.
     tickTimer_ = loop_.setInterval(kUpdateIntervalMs, [this] { tick(); });
+    // A position or route set before anyone listened goes to the first listener at once,
+    // not a second later at the next tick.
+    loop_.runtime().location.setOnFirstListener([this] {
+        if (mode_ != Mode::None && !started_) positionChanged();
+    });
 }
+
+LocationProvider::~LocationProvider() { loop_.runtime().location.setOnFirstListener(nullptr); }
 
 bool LocationProvider::isSending() const { return started_ || !loop_.runtime().location.empty(); }
 

@@ -2,7 +2,7 @@
 // The location stand-in: a fixed position, a scripted route or no fix at all.
 // While it is started (explicitly, or because someone listens on the loop's
 // runtime().location) it sends a LocationEvent on the event thread once a
-// second, and at once when the position changes.
+// second, and at once when the position changes or the first listener comes.
 #include <deque>
 #include <vector>
 
@@ -24,6 +24,7 @@ public:
 
     // Starts with no fix.
     explicit LocationProvider(EventLoop& loop);
+    ~LocationProvider();
     LocationProvider(const LocationProvider&) = delete;
     LocationProvider& operator=(const LocationProvider&) = delete;
 

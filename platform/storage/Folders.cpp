@@ -1,5 +1,11 @@
 #include "platform/storage/Folders.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -11,6 +17,24 @@ Folders Folders::underRoot(const fs::path& root, const fs::path& resource) {
     fs::create_directories(f.temporary, ec);
     fs::create_directories(f.caches, ec);
     return f;
+}
+
+std::optional<std::string> dataRootProblem(const fs::path& root) {
+    const Folders f = Folders::underRoot(root, {});
+    for (const fs::path& folder : {f.documents, f.temporary, f.caches}) {
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) return folder.string() + " is not a folder and cannot be made one";
+        // Rights alone do not tell (a read-only disk, a full one): a real write does.
+        std::string probe = (folder / ".write-check-XXXXXX").string();
+        int fd = ::mkstemp(probe.data());
+        if (fd < 0) return "cannot write in " + folder.string() + ": " + std::strerror(errno);
+        bool written = ::write(fd, "x", 1) == 1;
+        int writeErrno = errno;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        if (!written) return "cannot write in " + folder.string() + ": " + std::strerror(writeErrno);
+    }
+    return std::nullopt;
 }
 
 const fs::path& Folders::base(BaseDir dir) const {

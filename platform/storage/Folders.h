@@ -4,6 +4,7 @@
 // resource folder holds what ships with the app.
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -28,6 +29,11 @@ struct Folders {
 
 // The path of name inside base, or nothing when it would leave base (see Folders::join).
 std::optional<std::filesystem::path> safeJoin(const std::filesystem::path& base, std::string_view name);
+
+// Makes the documents, temporary and caches folders under root (as Folders::underRoot lays
+// them out) and tries a write in each; why root cannot hold the app's data when it cannot
+// (a file in the way, no right to write, a full or read-only disk).
+std::optional<std::string> dataRootProblem(const std::filesystem::path& root);
 
 // True when name is one plain file name: not "", ".", "..", and without a separator.
 bool isPlainFileName(std::string_view name);

@@ -40,6 +40,14 @@ struct PictureMaker {
     }
 };
 
+}  // namespace
+
+PictureSpec pictureSpecOf(const FramePicture& picture, std::uint64_t worldSeed) {
+    return PictureMaker{worldSeed}(picture.name, picture.style, picture.width, picture.height, picture.palette).spec;
+}
+
+namespace {
+
 struct Contents {
     std::vector<std::pair<std::string, std::vector<Table>>> databases;  // relative file, tables
     std::vector<Pending> pictures;
@@ -55,9 +63,8 @@ Contents contentsOf(const World& world, const std::string& language, const std::
         for (const auto& m : world.members) {
             c.pictures.push_back(picture("members/" + m.logo, PictureStyle::Logo, kLogoSide, kLogoSide, i++));
         }
-        c.pictures.push_back(picture("app/whatToDo.jpg", PictureStyle::Landscape, 360, 540, 4));
-        c.pictures.push_back(picture("app/home.jpg", PictureStyle::Landscape, 720, 360, 0));
-        c.pictures.push_back(picture("app/home_l.jpg", PictureStyle::Landscape, 1440, 380, 0));
+        c.pictures.push_back({kBackdropPicture.name, pictureSpecOf(kBackdropPicture, world.seed)});
+        for (const auto& header : kHeaderPictures) c.pictures.push_back({header.name, pictureSpecOf(header, world.seed)});
     } else if (package == "newFeatures") {
         c.databases.push_back({"newFeatures/features.db", {featuresTable(world)}});
         int i = 0;

@@ -80,10 +80,27 @@ void tree(cairo_t* cr, double x, double base, double size, const Rgb& colour) {
     cairo_fill(cr);
 }
 
-void landscape(cairo_t* cr, int w, int h, const Palette& p, Random& rng) {
+// The header's title band: shaded evenly down to its bottom, then fading out above the ridges.
+constexpr double kTitleBandBottom = 0.42, kTitleShadeFadeEnd = 0.56, kTitleShade = 0.62;
+// The backdrop's veil: light grey texts keep 4.5:1 over the brightest of its palettes.
+constexpr double kBackdropVeil = 0.64;
+
+struct SunPlace {
+    double low, high;  // the sun's centre, as fractions of the height
+};
+constexpr SunPlace kSkySun{0.15, 0.35};
+constexpr SunPlace kSettingSun{0.47, 0.53};  // half behind the far ridge, under the title band
+
+void veil(cairo_t* cr, int w, double top, double bottom, double alpha) {
+    cairo_rectangle(cr, 0, top, w, bottom - top);
+    cairo_set_source_rgba(cr, 0, 0, 0, alpha);
+    cairo_fill(cr);
+}
+
+void landscape(cairo_t* cr, int w, int h, const Palette& p, Random& rng, SunPlace sun = kSkySun) {
     sky(cr, w, h, p.skyTop, p.skyBottom);
     setColour(cr, p.accent, 0.95);
-    cairo_arc(cr, w * rng.between(0.15, 0.85), h * rng.between(0.15, 0.35), h * 0.09, 0, 2 * kPi);
+    cairo_arc(cr, w * rng.between(0.15, 0.85), h * rng.between(sun.low, sun.high), h * 0.09, 0, 2 * kPi);
     cairo_fill(cr);
     hills(cr, w, h, h * 0.58, h * 0.12, p.far, rng);
     if (rng.chance(0.5)) {  // a lake between the two ridges
@@ -97,6 +114,23 @@ void landscape(cairo_t* cr, int w, int h, const Palette& p, Random& rng) {
         double x = w * rng.unit();
         tree(cr, x, h * rng.between(0.84, 0.98), h * rng.between(0.12, 0.22), {p.near.r * 0.7, p.near.g * 0.7, p.near.b * 0.7});
     }
+}
+
+void header(cairo_t* cr, int w, int h, const Palette& p, Random& rng) {
+    landscape(cr, w, h, p, rng, kSettingSun);
+    veil(cr, w, 0, h * kTitleBandBottom, kTitleShade);
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0, h * kTitleBandBottom, 0, h * kTitleShadeFadeEnd);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, kTitleShade);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
+    cairo_set_source(cr, fade);
+    cairo_rectangle(cr, 0, h * kTitleBandBottom, w, h * (kTitleShadeFadeEnd - kTitleBandBottom));
+    cairo_fill(cr);
+    cairo_pattern_destroy(fade);
+}
+
+void backdrop(cairo_t* cr, int w, int h, const Palette& p, Random& rng) {
+    landscape(cr, w, h, p, rng);
+    veil(cr, w, 0, h, kBackdropVeil);
 }
 
 void festival(cairo_t* cr, int w, int h, const Palette& p, Random& rng) {
@@ -255,19 +289,15 @@ bool writeJpeg(cairo_surface_t* surface, const std::filesystem::path& file, std:
     return ok;
 }
 
-}  // namespace
-
-bool renderPicture(const PictureSpec& spec, const std::filesystem::path& file, std::string* error) {
-    if (spec.width <= 0 || spec.height <= 0) {
-        if (error) *error = "a picture needs a size: " + file.string();
-        return false;
-    }
+cairo_surface_t* drawSurface(const PictureSpec& spec) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, spec.width, spec.height);
     cairo_t* cr = cairo_create(surface);
     Random rng(spec.seed);
     const Palette& p = palettes()[static_cast<std::size_t>(spec.palette) % palettes().size()];
     switch (spec.style) {
         case PictureStyle::Landscape: landscape(cr, spec.width, spec.height, p, rng); break;
+        case PictureStyle::Header: header(cr, spec.width, spec.height, p, rng); break;
+        case PictureStyle::Backdrop: backdrop(cr, spec.width, spec.height, p, rng); break;
         case PictureStyle::Festival: festival(cr, spec.width, spec.height, p, rng); break;
         case PictureStyle::Banner: banner(cr, spec.width, spec.height, p, rng); break;
         case PictureStyle::Logo: logo(cr, spec.width, spec.height, p, rng); break;
@@ -276,6 +306,37 @@ bool renderPicture(const PictureSpec& spec, const std::filesystem::path& file, s
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+    return surface;
+}
+
+}  // namespace
+
+std::optional<TextBand> textBandOf(PictureStyle style) {
+    if (style == PictureStyle::Header) return TextBand{0, kTitleBandBottom};
+    if (style == PictureStyle::Backdrop) return TextBand{0, 1};
+    return std::nullopt;
+}
+
+std::vector<std::uint32_t> drawPicture(const PictureSpec& spec) {
+    if (spec.width <= 0 || spec.height <= 0) return {};
+    cairo_surface_t* surface = drawSurface(spec);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(spec.width) * spec.height);
+    for (int y = 0; y < spec.height; ++y) {
+        std::memcpy(&pixels[static_cast<std::size_t>(y) * spec.width], data + static_cast<std::size_t>(y) * stride,
+                    static_cast<std::size_t>(spec.width) * 4);
+    }
+    cairo_surface_destroy(surface);
+    return pixels;
+}
+
+bool renderPicture(const PictureSpec& spec, const std::filesystem::path& file, std::string* error) {
+    if (spec.width <= 0 || spec.height <= 0) {
+        if (error) *error = "a picture needs a size: " + file.string();
+        return false;
+    }
+    cairo_surface_t* surface = drawSurface(spec);
     bool ok;
     if (file.extension() == ".jpg") {
         ok = writeJpeg(surface, file, error);

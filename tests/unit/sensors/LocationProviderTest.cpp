@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include "platform/core/EventLoop.h"
@@ -68,6 +69,34 @@ TEST_F(LocationFixture, NobodyListeningMeansNothingIsSentUntilStarted) {
     gps.stop();
     advance(2000);
     EXPECT_EQ(gps.eventsSent(), 2);
+}
+
+TEST_F(LocationFixture, APositionSetBeforeAnyoneListensReachesTheFirstListenerAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+    };
+    const std::vector<Case> cases = {
+        {"fixed", [this] { gps.setPosition(45.5, -73.6); }},
+        {"route", [this] { gps.setRoute({{0, 45.5, -73.6}, {60000, 45.6, -73.6}}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        got.clear();
+        gotAtMs.clear();
+        c.set();
+        advance(500);
+        const double listenedAt = clock.nowMs();
+        auto h = listen();
+        loop.runDue();
+        ASSERT_EQ(got.size(), 1u) << "not a second later at the tick";
+        EXPECT_EQ(gotAtMs[0], listenedAt);
+        EXPECT_DOUBLE_EQ(got[0].latitude, 45.5);
+
+        auto second = loop.runtime().location.connect([](const LocationEvent&) {});
+        loop.runDue();
+        EXPECT_EQ(got.size(), 1u) << "a second listener adds no fix for the first";
+    }
 }
 
 TEST_F(LocationFixture, NoFixGivesErrorEventsAndAFixEndsThem) {

@@ -169,7 +169,7 @@ TEST_F(StartupTest, TheDesktopSimulatorsSendNoAnalyticsAndShareNothing) {
         bool outsideServices, backKey;
     };
     const std::vector<Case> cases = {
-        {"Android", true, true}, {"iPhone OS", true, false}, {"Win", false, true}, {"Mac OS X", false, false}};
+        {"Android", true, true}, {"iPhone OS", true, false}, {"Win", false, true}, {"Mac OS X", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.platformName);
         platform::DriverOptions options;

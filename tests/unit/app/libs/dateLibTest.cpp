@@ -159,15 +159,20 @@ TEST_F(DateLibTest, OpeningSentencesInEnglish) {
     };
     const std::vector<Case> cases = {
         {"2015-05-01 2015-10-31 1111100 0:9h-17h",
-         w.from + "1 May" + w.to + "31 Oct." + " de 9h-17h " + w.on + "monday, tuesday, wednesday, thursday, friday."},
-        {"2015-05-01 2015-10-31 1111111 0:9h-17h", w.from + "1 May" + w.to + "31 Oct." + w.week + " (9h-17h)"},
+         "From 1 May to 31 Oct. from 9:00-17:00 on Monday, Tuesday, Wednesday, Thursday, Friday."},
+        {"2015-05-01 2015-10-31 1111111 0:9h-17h", w.from + "1 May" + w.to + "31 Oct." + w.week + " (9:00-17:00)"},
         {"2015-01-01 2016-12-31 1111111", w.allYear + w.week},
         {"2015-01-01 2015-12-30 0000000", w.from + "1 January" + w.to + "30 Dec."},
-        {"2015-06-24 2015-09-07 1000001", w.from + "24 June" + w.to + "7 Sept." + w.on + "monday, sunday."},
-        {"2015-01-01 2015-12-31 1000000 1:8h-12h", w.allYear + w.on + "monday (8h-12h) ."},
+        {"2015-06-24 2015-09-07 1000001", w.from + "24 June" + w.to + "7 Sept." + w.on + "Monday, Sunday."},
+        {"2015-01-01 2015-12-31 1000000 1:8h-12h", w.allYear + w.on + "Monday (8:00-12:00)."},
         // A day's own hours after the common ones; only the first entry of a day counts.
         {"2015-01-01 2015-12-31 0000011 0-10h-18h,7-12h-16h,7-1h-2h",
-         w.allYear + " de 10h-18h " + w.on + "saturday, sunday (12h-16h) ."},
+         w.allYear + " from 10:00-18:00" + w.on + "Saturday, Sunday (12:00-16:00)."},
+        // Hours as other content writes them: seconds dropped, minutes kept, other text as it stands.
+        {"2015-05-01 2015-10-31 1111100 0:09:00:00 - 17:00:00",
+         "From 1 May to 31 Oct. from 09:00 - 17:00 on Monday, Tuesday, Wednesday, Thursday, Friday."},
+        {"2015-01-01 2015-12-31 0000011 0:11h30-14h et 18h-22h30, 123h, 9:30",
+         w.allYear + " from 11:30-14:00 et 18:00-22:30" + w.on + "Saturday, Sunday."},
     };
     for (const auto& c : cases) EXPECT_EQ(dates.openDateToString(c.line), c.expected) << c.line;
     EXPECT_TRUE(console.empty());
@@ -183,9 +188,10 @@ TEST_F(DateLibTest, OpeningSentencesInFrench) {
     };
     const std::vector<Case> cases = {
         {"2015-05-01 2015-10-31 1111100 0:9h-17h",
-         w.from + "1 mai" + w.to + "31 oct." + " de 9h-17h " + w.on + "lundi, mardi, mercredi, jeudi, vendredi."},
-        {"2015-02-01 2015-08-15 0010000 3:13h-20h", w.from + "1 février" + w.to + "15 août" + w.on + "mercredi (13h-20h) ."},
+         "Du 1 mai au 31 oct. de 9h-17h les lundi, mardi, mercredi, jeudi, vendredi."},
+        {"2015-02-01 2015-08-15 0010000 3:13h-20h", w.from + "1 février" + w.to + "15 août" + w.on + "mercredi (13h-20h)."},
         {"2015-01-01 2015-12-31 1111111", w.allYear + w.week},
+        {"2015-01-01 2015-12-31 0000011 0:09:00:00-17:30:00", w.allYear + " de 09:00-17:30" + w.on + "samedi, dimanche."},
     };
     for (const auto& c : cases) EXPECT_EQ(dates.openDateToString(c.line), c.expected) << c.line;
 }

@@ -183,8 +183,8 @@ TEST_F(DrawTest, CircuitHoursKeepEmptyDaysBetweenCommas) {
     const double end = ui().displayOpeningHour2(g, std::string("09:00:0017:00:00,,10:00:0016:00:00,"), 10, 20);
     auto t = texts(*g);
     ASSERT_EQ(t.size(), 5u);  // the title, then two bullets with their lines
-    EXPECT_EQ(t[2]->text(), "Sunday: 09:00:00 - 17:00:00");
-    EXPECT_EQ(t[4]->text(), "Tuesday: 10:00:00 - 16:00:00");
+    EXPECT_EQ(t[2]->text(), "Sunday: 09:00 - 17:00") << "hours read as hours, without seconds";
+    EXPECT_EQ(t[4]->text(), "Tuesday: 10:00 - 16:00");
     EXPECT_GT(end, 20);
     EXPECT_DOUBLE_EQ(ui().displayOpeningHour2(group(), std::string(",,,"), 10, 20), 20);
     EXPECT_DOUBLE_EQ(ui().displayOpeningHour2(group(), std::nullopt, 10, 20), 20);
