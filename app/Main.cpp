@@ -6,6 +6,7 @@
 #include "app/Console.h"
 #include "app/Guide.h"
 #include "app/screens/Screen.h"
+#include "platform/storage/AtomicFile.h"
 
 namespace valdoria {
 
@@ -33,6 +34,10 @@ void Main::start() {
     buildMainParams();
     if (!guide_.config.launchUrl.empty()) consoleLog("launched with the link " + guide_.config.launchUrl);
     sys.statusBar().setMode(platform::StatusBarMode::Translucent);
+    // Before anything saves: what interrupted saves of earlier runs left goes first.
+    if (int swept = platform::sweepInterruptedSaves(sys.folders().documents); swept > 0) {
+        consoleLog("removed " + std::to_string(swept) + " temporary files of interrupted saves");
+    }
     guide_.uiLib->init();
     guide_.helperLib->initUserPref();
     guide_.helperLib->initHardwareBackKey();
@@ -98,6 +103,7 @@ void Main::startServices() {
 }
 
 void Main::openFirstScreen() {
+    guide_.updateApp->recordLanguageOfOlderStamps();
     bool contentMissing = guide_.updateApp->validateDBIntegrity() == UpdateApp::kContentMissing;
     guide_.sys().scenes().gotoScene(contentMissing ? kFirstInstallScene : kHomeScene, platform::SceneOptions{"", 0, nullptr});
 }

@@ -1,6 +1,8 @@
 #include "app/database/PackageCheck.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 
 #include "app/database/contentSettings.h"
@@ -17,11 +19,36 @@ constexpr std::string_view kPlaceDatabase = "data.db";
 constexpr std::array<std::string_view, 8> kGuideFiles = {
     "appSettings.params", "userPref.params", "iCircuit.params", "appSettings.survey",
     "user.db",            "myTrip.db",       "budget.db",       "dbVersions"};
+// Content compresses well (text databases) or not at all (pictures); nothing real expands
+// a hundredfold. Small packages pass whatever their ratio: a few empty pages compress to nothing.
+constexpr std::uint64_t kMaxExpansionRatio = 100;
+constexpr std::uint64_t kAnyRatioBytes = std::uint64_t{16} << 20;
+// Room left after the unpack, for the settings saves and database journals that follow it.
+constexpr std::uint64_t kSpareBytes = std::uint64_t{8} << 20;
 // A journal beside a database is replayed into it when the database is next opened.
 constexpr std::array<std::string_view, 3> kJournalSuffixes = {"-journal", "-wal", "-shm"};
 
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// Case-insensitive file systems (the phones' own, and many desktops') take "USER.DB" for user.db.
+std::string lowerAscii(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower;
+}
+
+// SQLite's own check of every page's structure; a file whose schema reads fine may still
+// have damaged pages that only a later query meets.
+std::optional<std::string> damageOf(platform::Database& db) {
+    std::string why;
+    auto check = db.prepare("PRAGMA quick_check(1)", &why);
+    if (!check) return why;
+    if (!check->step()) return check->error().empty() ? std::string("the check gave no answer") : check->error();
+    std::string verdict = check->text(0).value_or("");
+    if (verdict != "ok") return verdict;
+    return std::nullopt;
 }
 
 std::optional<std::string> problemOf(const std::filesystem::path& file, const std::string& name) {
@@ -31,6 +58,7 @@ std::optional<std::string> problemOf(const std::filesystem::path& file, const st
     // Opening is lazy; reading the schema is what finds a file that is not a database.
     auto schema = db->prepare("SELECT count(*) FROM sqlite_master", &why);
     if (!schema || !schema->step()) return name + " is not a database: " + (schema ? schema->error() : why);
+    if (auto damage = damageOf(*db)) return name + " is damaged: " + *damage;
     for (const auto& table : requiredTables(name)) {
         if (!db->tableExists(table)) return name + " has no table " + table;
     }
@@ -52,11 +80,25 @@ std::optional<std::string> reservedNameProblem(std::string_view entryName) {
         if (!part.empty() && part.front() == '.') return "entry \"" + std::string(entryName) + "\" has a hidden name";
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     }
+    const std::string lower = lowerAscii(entryName);
     for (auto suffix : kJournalSuffixes) {
-        if (endsWith(entryName, suffix)) return "entry \"" + std::string(entryName) + "\" is a database journal";
+        if (endsWith(lower, suffix)) return "entry \"" + std::string(entryName) + "\" is a database journal";
     }
     for (auto own : kGuideFiles) {
-        if (entryName == own) return "entry \"" + std::string(entryName) + "\" would replace a file of the guide";
+        if (lower == lowerAscii(own)) return "entry \"" + std::string(entryName) + "\" would replace a file of the guide";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> sizeProblem(std::uint64_t expandedBytes, std::uint64_t archiveBytes,
+                                       std::uint64_t availableBytes) {
+    if (expandedBytes > kAnyRatioBytes && expandedBytes / std::max<std::uint64_t>(archiveBytes, 1) >= kMaxExpansionRatio) {
+        return "the package expands from " + std::to_string(archiveBytes) + " to " + std::to_string(expandedBytes) +
+               " bytes, out of proportion for content";
+    }
+    if (availableBytes < kSpareBytes || expandedBytes > availableBytes - kSpareBytes) {
+        return "the package needs " + std::to_string(expandedBytes) + " bytes and only " +
+               std::to_string(availableBytes) + " are free";
     }
     return std::nullopt;
 }

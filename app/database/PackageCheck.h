@@ -3,6 +3,7 @@
 // entry may land on a file the guide itself owns, and every database it brings
 // must open and hold the tables the guide reads from it. The zip layer has already
 // refused unsafe entry names (absolute, "..", links, duplicates) by then.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,8 +17,14 @@ namespace valdoria::packageCheck {
 // SQLite's journal files and hidden names (the guide's own staging) are never content.
 std::optional<std::string> reservedNameProblem(std::string_view entryName);
 
+// Why a package whose archive of archiveBytes expands to expandedBytes may not be unpacked
+// where availableBytes are free: it expands out of all proportion (a zip bomb), or it would
+// fill the disk, which is checked before anything is written.
+std::optional<std::string> sizeProblem(std::uint64_t expandedBytes, std::uint64_t archiveBytes,
+                                       std::uint64_t availableBytes);
+
 // Why the databases among names (files relative to folder) are not usable content: one that
-// will not open as SQLite, a known one without a table the guide reads, a data.db without
+// will not open as SQLite, one with damaged pages, a known one without a table the guide reads, a data.db without
 // a settings row of the content format the guide reads.
 std::optional<std::string> databaseProblem(const std::filesystem::path& folder, const std::vector<std::string>& names);
 

@@ -30,11 +30,23 @@ InstallResult failed(std::string why) {
 bool isCancelled(const std::atomic<bool>* cancelled) { return cancelled && cancelled->load(); }
 
 // The files of the archive, once every entry passed the zip layer's checks and ours.
-std::optional<std::vector<std::string>> plannedFiles(const fs::path& zip, std::string* error) {
+std::optional<std::vector<std::string>> plannedFiles(const fs::path& zip, const fs::path& documents,
+                                                     std::string* error) {
     auto archive = platform::openZipForReading(zip, error);
     if (!archive) return std::nullopt;
     auto plan = platform::planArchive(archive.get(), platform::ZipLimits{}, error);
     if (!plan) return std::nullopt;
+    std::error_code ec;
+    const auto archiveBytes = fs::file_size(zip, ec);
+    const auto space = fs::space(documents, ec);
+    if (ec) {
+        *error = "cannot read the free space of " + documents.string() + ": " + ec.message();
+        return std::nullopt;
+    }
+    if (auto problem = packageCheck::sizeProblem(plan->totalBytes, archiveBytes, space.available)) {
+        *error = *problem;
+        return std::nullopt;
+    }
     std::vector<std::string> files;
     for (const auto& entry : plan->entries) {
         if (auto problem = packageCheck::reservedNameProblem(entry.name)) {
@@ -104,7 +116,7 @@ InstallResult PackageInstaller::install(const fs::path& zip, const fs::path& doc
     if (!fs::create_directory(staging, ec)) return failed("cannot create " + staging.string() + ": " + ec.message());
 
     std::string why;
-    auto files = plannedFiles(zip, &why);
+    auto files = plannedFiles(zip, documents, &why);
     if (!files) return failed(why);
     const fs::path unpacked = staging / kUnpackFolder;
     platform::UnpackOptions options;

@@ -1,10 +1,13 @@
 #include "app/database/updateApp.h"
 
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include "app/Console.h"
 #include "app/Guide.h"
+#include "app/database/ContentManifest.h"
+#include "app/database/DbVersions.h"
 #include "platform/net/Url.h"
 #include "platform/storage/AtomicFile.h"
 
@@ -17,7 +20,6 @@ const std::vector<std::string> UpdateApp::dbTable = {"data", "newFeatures", "eve
                                                      "ads",  "whereAreYou", "helpAndInfo", "regionsInfo"};
 
 namespace {
-constexpr const char* kPackageSuffix = ".zip";
 // The versions file below the content base, one path element each.
 const std::vector<std::string> kVersionsPathElements = {"valdoria", "db", "dbVersions5.1"};
 constexpr int kAlertYes = 2;
@@ -25,6 +27,10 @@ constexpr int kAlertYes = 2;
 void removeQuietly(const fs::path& file) {
     std::error_code ec;
     fs::remove(file, ec);
+}
+
+std::string packageNameOf(const PackageEntry& entry) {
+    return entry.timeStampProp.substr(std::strlen(UpdateApp::kStampPrefix));
 }
 }  // namespace
 
@@ -90,11 +96,10 @@ void UpdateApp::onVersionsDownloaded(const platform::DownloadResult& result) {
     }
     auto body = platform::readFile(result.path);
     removeQuietly(result.path);
-    // A body that is not a versions file (a portal's page, a cut answer) does not replace a good one.
-    json decoded = body ? json::parse(*body, nullptr, false) : json();
+    // A body that is not a versions file (a portal's page, a cut answer, "{}") does not replace a good one.
     std::string why;
-    if (!decoded.is_object()) {
-        consoleLog("update: the versions file that came is not a JSON object; the stored one stays");
+    if (!body || !parseDbVersions(*body)) {
+        consoleLog("update: the versions file that came is not a JSON object with a package address; the stored one stays");
         dbVersionDownloadState = kFailed;
     } else if (!platform::writeFileAtomic(documentsPath(kVersionsFile), *body, platform::kOwnerOnlyPerms, &why)) {
         consoleLog("update: cannot store the versions file: " + why);
@@ -106,22 +111,26 @@ void UpdateApp::onVersionsDownloaded(const platform::DownloadResult& result) {
 
 std::optional<std::vector<PackageEntry>> UpdateApp::staleEntries(const UpdateOptions& options) const {
     auto body = platform::readFile(documentsPath(kVersionsFile));
-    json versions = body ? json::parse(*body, nullptr, false) : json();
-    if (!versions.is_object()) return std::nullopt;
-    auto path = versions.find("path");
-    if (path == versions.end() || !path->is_string() || !platform::isHttpUrl(path->get<std::string>())) {
-        consoleLog("update: the versions file has no usable package address");
+    if (!body) return std::nullopt;
+    auto versions = parseDbVersions(*body);
+    if (!versions) {
+        consoleLog("update: the stored versions file is not one with a usable package address");
         return std::nullopt;
     }
     const std::string language = guide_.localization->getLanguage();
     std::vector<PackageEntry> entries;
     for (const auto& name : dbTable) {
-        auto stamp = versions.find(name);
+        const json stamp = versions->stamp(name);
         // A package the server no longer lists cannot be fetched: it is not stale.
-        if (stamp == versions.end() || stamp->is_null()) continue;
+        if (stamp.is_null()) continue;
         std::string key = kStampPrefix + name;
-        if (!options.ignoreTimeStamp && guide_.appProps->get(key) == *stamp) continue;
-        entries.push_back({platform::Url::build(path->get<std::string>(), {language, name + kPackageSuffix}), *stamp, key});
+        // A package installed in another language is stale whatever its stamp: a language
+        // change whose download of it failed must fetch it again. Content installed before
+        // languages were recorded is taken as the current language's.
+        json installedLanguage = guide_.appProps->get(kStampLanguagePrefix + name);
+        bool otherLanguage = installedLanguage.is_string() && installedLanguage != json(language);
+        if (!options.ignoreTimeStamp && !otherLanguage && guide_.appProps->get(key) == stamp) continue;
+        entries.push_back({versions->packageUrl(language, name), stamp, key});
     }
     return entries;
 }
@@ -176,7 +185,12 @@ void UpdateApp::onPackageInstalled(const PackageEntry& entry, const fs::path& zi
     removeQuietly(zip);
     if (result.ok) {
         guide_.fileLib->setAppleCloudStorageState(result.files);
+        const std::string name = packageNameOf(entry);
+        for (const auto& gone : contentManifest::recordInstall(guide_.sys().folders().documents, name, result.files)) {
+            consoleLog("update: removed " + gone + ", which no package lists any more");
+        }
         guide_.appProps->set(entry.timeStampProp, entry.timeStamp);
+        guide_.appProps->set(kStampLanguagePrefix + name, guide_.localization->getLanguage());
         if (run_) run_->anyInstalled = true;
     } else {
         consoleLog("update: " + entry.path + " was not installed, the installed content stays: " + result.error);
@@ -332,6 +346,13 @@ int UpdateApp::validateDBIntegrity() const {
     // country, which every screen reads: such content is not usable either.
     if (settings.outcome != SettingsRead::Read) return kContentMissing;
     return settings.row.hasContentFormat() ? kContentUsable : kContentMissing;
+}
+
+void UpdateApp::recordLanguageOfOlderStamps() {
+    PropertyMgr& props = *guide_.appProps;
+    for (const auto& name : dbTable) {
+        if (!props.get(kStampPrefix + name).is_null()) props.setIfNilOnly(kStampLanguagePrefix + name, guide_.localization->getLanguage());
+    }
 }
 
 int UpdateApp::initDB() {

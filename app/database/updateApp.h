@@ -53,6 +53,8 @@ public:
     static constexpr const char* kVersionsFile = "dbVersions";
     static constexpr const char* kPlaceDatabase = "data.db";
     static constexpr const char* kStampPrefix = "dbFile-";
+    // Beside each stamp, the language its package was installed in.
+    static constexpr const char* kStampLanguagePrefix = "dbFileLanguage-";
     // After the versions file's address (the content base, then "valdoria/db/dbVersions5.1"),
     // with the time in seconds, so that no cache on the way answers.
     static constexpr const char* kNoCacheQuery = "?=useless=";
@@ -83,6 +85,9 @@ public:
     int initDB();
     // -1 when the installed content is not usable, else 0.
     int validateDBIntegrity() const;
+    // Stamps stored before their language was recorded beside them get the language of
+    // this start, before any language change can make that unknowable.
+    void recordLanguageOfOlderStamps();
 
     // True while anything of an update is on: a run, a download, an install, a poll.
     bool isUpdating() const {

@@ -1,9 +1,13 @@
 #include "app/database/userDB.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "app/Console.h"
 #include "app/database/query.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/Sqlite.h"
 
 namespace valdoria {
@@ -18,6 +22,16 @@ const std::vector<std::string> kChoiceLists = {"favorite", "toSee", "visited"};
 
 bool isChoiceList(const std::string& list) {
     return std::find(kChoiceLists.begin(), kChoiceLists.end(), list) != kChoiceLists.end();
+}
+
+// The user's lists and trips are theirs alone, like the settings store: owner only. The
+// file is made with those rights before SQLite opens it (its journals take the file's
+// rights), and a file an earlier version made readable by all is brought to them.
+void makeOwnerOnly(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    std::error_code ec;
+    std::filesystem::permissions(file, platform::kOwnerOnlyPerms, std::filesystem::perm_options::replace, ec);
 }
 
 // Opens a user database; only init may create one.
@@ -121,6 +135,7 @@ void UserDB::init() {
          "supperId TEXT, supperType TEXT, nightId TEXT, nightType TEXT, sleepId TEXT, sleepType TEXT)"},
     };
     for (const auto& schema : schemas) {
+        makeOwnerOnly(fileOf(schema.file));
         auto db = openUserFile(fileOf(schema.file), true);
         if (!db) continue;
         Transaction transaction(*db);

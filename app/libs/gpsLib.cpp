@@ -93,8 +93,11 @@ void GpsLib::onLocation(const platform::LocationEvent& event) {
 double GpsLib::getDistFrom2GpsPoints(double lat1, double lon1, std::optional<double> lat2, double lon2) const {
     if (!lat2) return 0;
     double phi1 = lat1 * toRad, lambda1 = lon1 * toRad, phi2 = *lat2 * toRad, lambda2 = lon2 * toRad;
-    double c = std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(lambda2 - lambda1);
-    return std::acos(std::clamp(c, -1.0, 1.0)) * kEarthRadiusKm;
+    // The same great-circle distance as the law of cosines, in its haversine form: near 0
+    // the cosine form's acos of a value a rounding below 1 gives metres where there are none.
+    double halfLat = std::sin((phi2 - phi1) / 2), halfLon = std::sin((lambda2 - lambda1) / 2);
+    double h = halfLat * halfLat + std::cos(phi1) * std::cos(phi2) * halfLon * halfLon;
+    return 2 * std::asin(std::sqrt(std::clamp(h, 0.0, 1.0))) * kEarthRadiusKm;
 }
 
 std::string GpsLib::distanceToString(double km) const {

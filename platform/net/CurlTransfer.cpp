@@ -12,6 +12,7 @@ constexpr long kMaxRedirects = 5;
 constexpr long kConnectTimeoutMs = 15'000;
 constexpr long kStallMinBytesPerSecond = 1;
 constexpr const char* kAllowedProtocols = "http,https";
+constexpr const char* kSecureProtocols = "https";
 constexpr const char* kUserAgent = "ValdoriaGuide/1.0";
 
 bool isTokenChar(unsigned char c) {
@@ -33,6 +34,15 @@ void initCurlOnce() {
 
 }  // namespace
 
+const char* redirectProtocolsFor(std::string_view url) {
+    constexpr std::string_view kSecureScheme = "https:";
+    bool secure = url.size() >= kSecureScheme.size() &&
+                  std::equal(kSecureScheme.begin(), kSecureScheme.end(), url.begin(), [](char a, char b) {
+                      return a == std::tolower(static_cast<unsigned char>(b));
+                  });
+    return secure ? kSecureProtocols : kAllowedProtocols;
+}
+
 std::optional<std::string> headerProblem(const std::vector<std::pair<std::string, std::string>>& headers) {
     for (const auto& [name, value] : headers) {
         if (name.empty() || !std::all_of(name.begin(), name.end(), [](unsigned char c) { return isTokenChar(c); })) {
@@ -51,7 +61,7 @@ CurlTransfer::CurlTransfer(const Settings& s, const std::atomic<bool>& cancelled
     if (!easy_) return;
     curl_easy_setopt(easy_, CURLOPT_URL, s.url.c_str());
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocolsFor(s.url));
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/net/HttpTypes.h"
 
@@ -17,6 +18,10 @@ namespace platform {
 
 // Header names must be HTTP tokens and values must not hold line breaks, so that no
 // header can smuggle another one in. Returns the reason when one is refused.
+// The schemes a transfer that starts at url may be redirected to: from https only https,
+// since a redirect to http would send the rest of the exchange in the clear.
+const char* redirectProtocolsFor(std::string_view url);
+
 std::optional<std::string> headerProblem(const std::vector<std::pair<std::string, std::string>>& headers);
 
 class CurlTransfer {

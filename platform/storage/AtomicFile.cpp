@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -20,10 +22,23 @@ namespace {
 
 std::string errnoText() { return std::strerror(errno); }
 
+constexpr std::string_view kTempMarker = ".tmp-";
+constexpr std::string_view kTempPattern = ".tmp-XXXXXX";
+constexpr std::size_t kTempUniqueChars = 6;  // what mkostemp puts in place of the X's
+
+// ".<name>.tmp-" and six letters or digits: the name AtomicWriter gives its temporary.
+bool isSaveTemporary(std::string_view name) {
+    if (name.size() < 2 + kTempMarker.size() + kTempUniqueChars || name.front() != '.') return false;
+    std::string_view unique = name.substr(name.size() - kTempUniqueChars);
+    std::string_view marker = name.substr(name.size() - kTempUniqueChars - kTempMarker.size(), kTempMarker.size());
+    return marker == kTempMarker &&
+           std::all_of(unique.begin(), unique.end(), [](unsigned char c) { return std::isalnum(c); });
+}
+
 }  // namespace
 
 AtomicWriter::AtomicWriter(fs::path target, fs::perms perms) : target_(std::move(target)) {
-    std::string pattern = hiddenSibling(target_, ".tmp-XXXXXX").string();
+    std::string pattern = hiddenSibling(target_, kTempPattern).string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     fd_ = ::mkostemp(buf.data(), O_CLOEXEC);
@@ -123,6 +138,18 @@ fs::path hiddenSibling(const fs::path& target, std::string_view suffix) {
     name += suffix;
     fs::path folder = target.parent_path();
     return (folder.empty() ? fs::path(".") : folder) / name;
+}
+
+int sweepInterruptedSaves(const fs::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kindError;
+        if (!it->is_regular_file(kindError) || !isSaveTemporary(it->path().filename().string())) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace platform

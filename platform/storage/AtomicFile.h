@@ -58,6 +58,9 @@ std::optional<std::string> readFile(const std::filesystem::path& path);
 // get, so that a leftover from a power cut is recognisable and on the same file system.
 std::filesystem::path hiddenSibling(const std::filesystem::path& target, std::string_view suffix);
 
-
+// Removes from folder (not below it) the temporaries of saves that were interrupted before
+// their rename (a kill, a power cut), which nothing else would ever remove. Call it before
+// anything saves into folder. Returns how many it removed.
+int sweepInterruptedSaves(const std::filesystem::path& folder);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LoopbackServer.h"
+#include "platform/net/CurlTransfer.h"
 #include "platform/net/HttpClient.h"
 
 using namespace platform;
@@ -101,6 +102,19 @@ TEST_F(HttpClientTest, RedirectsAreFollowedForGetOnlyAndWithALimit) {
     HttpResponse loopy = requestAndWait({HttpMethod::Get, server.url("/loop")});
     EXPECT_TRUE(loopy.isError);
     EXPECT_EQ(loopy.status, 0);
+}
+
+TEST(HttpRedirects, AnHttpsTransferIsNeverRedirectedToHttp) {
+    struct Case {
+        const char* url;
+        std::string allowed;
+    };
+    for (const auto& c : std::vector<Case>{{"https://content.example/db", "https"},
+                                           {"HTTPS://content.example/db", "https"},
+                                           {"http://content.example/db", "http,https"},
+                                           {"httpsx", "http,https"}}) {
+        EXPECT_EQ(redirectProtocolsFor(c.url), c.allowed) << c.url;
+    }
 }
 
 TEST_F(HttpClientTest, RefusedConnectionsAndTimeoutsAreTransferFailures) {

@@ -100,6 +100,29 @@ TEST(AtomicFile, WritesThatCannotHappenFailCleanly) {
     }
 }
 
+TEST(AtomicFile, TheSweepRemovesOnlyWhatInterruptedSavesLeft) {
+    storage_test::TempDir dir;
+    // A save killed before its rename leaves its temporary; the sweep knows it by its name.
+    AtomicWriter interrupted(dir.path() / "settings.params");
+    ASSERT_TRUE(interrupted.isOpen() && interrupted.append("half"));
+    const fs::path left = interrupted.tempPath();
+    fs::copy_file(left, dir.path() / "left-copy");
+    interrupted.abort();
+    fs::rename(dir.path() / "left-copy", left);
+    for (const auto& name : {"settings.params", ".hidden", ".name.tmp-short", "name.tmp-abcdef"}) {
+        writeText(dir.path() / name, "keep");
+    }
+    fs::create_directories(dir.path() / "sub");
+    writeText(dir.path() / "sub" / ".user.db.tmp-Q1w2E3", "not swept below the folder");
+    writeText(dir.path() / ".user.db.tmp-Q1w2E3", "a second one");
+
+    EXPECT_EQ(sweepInterruptedSaves(dir.path()), 2);
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{".hidden", ".name.tmp-short", "name.tmp-abcdef",
+                                                            "settings.params", "sub"}));
+    EXPECT_TRUE(fs::exists(dir.path() / "sub" / ".user.db.tmp-Q1w2E3"));
+    EXPECT_EQ(sweepInterruptedSaves(dir.path() / "missing"), 0);
+}
+
 TEST(JsonFile, RoundTripsAndExplainsWhatCannotBeLoaded) {
     storage_test::TempDir tmp;
     nlohmann::json doc = {{"token", "r:abc"}, {"count", 0}, {"none", nullptr}, {"name", "Île d'Or"}};

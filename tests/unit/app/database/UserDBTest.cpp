@@ -56,6 +56,19 @@ TEST_F(UserDBTest, InitMakesEveryTableWithItsColumnsAndKeepsExistingRows) {
     EXPECT_EQ(userDB->getAllMyTrip().size(), 1u);
 }
 
+TEST_F(UserDBTest, TheUserDatabasesAreTheOwnersAloneNewOrLeftReadableByAnEarlierVersion) {
+    const auto ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    for (const char* name : {"user.db", "myTrip.db", "budget.db"}) {
+        EXPECT_EQ(std::filesystem::status(doc(name)).permissions() & std::filesystem::perms::all, ownerOnly) << name;
+        std::filesystem::permissions(doc(name), std::filesystem::perms::others_read | std::filesystem::perms::group_read,
+                                     std::filesystem::perm_options::add);
+    }
+    userDB->init();
+    for (const char* name : {"user.db", "myTrip.db", "budget.db"}) {
+        EXPECT_EQ(std::filesystem::status(doc(name)).permissions() & std::filesystem::perms::all, ownerOnly) << name;
+    }
+}
+
 TEST_F(UserDBTest, MarksAreAddedEachTimeAndRemovedWhateverTheirType) {
     userDB->updateFavorite("O'Hara", true, 0);
     userDB->updateFavorite("O'Hara", true, 0);

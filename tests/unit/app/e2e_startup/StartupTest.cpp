@@ -97,6 +97,23 @@ TEST_F(StartupTest, ADamagedSettingsFileIsKeptAsideAndTheDefaultsApply) {
     EXPECT_TRUE(consoleHas("appSettings.params.bad"));
 }
 
+TEST_F(StartupTest, TheTemporariesOfSavesInterruptedInEarlierRunsAreRemovedAtStart) {
+    const std::vector<std::string> interrupted = {".appSettings.params.tmp-a1B2c3", ".userPref.params.tmp-Zz9Yy8",
+                                                  ".dbVersions.tmp-000000"};
+    platform::DriverOptions options;
+    options.beforeStart = [interrupted](platform::System& sys) {
+        const fs::path& docs = sys.folders().documents;
+        std::ofstream(docs / kSettingsFile) << json({{"queryRadius", 40}}).dump();
+        for (const auto& name : interrupted) std::ofstream(docs / name) << "half a save";
+        std::ofstream(docs / "notes.tmp-a1B2c3") << "not a save's";
+    };
+    driver = std::make_unique<platform::Driver>(valdoria::makeGuide, std::move(options));
+    for (const auto& name : interrupted) EXPECT_FALSE(fs::exists(documents() / name)) << name;
+    EXPECT_TRUE(fs::exists(documents() / "notes.tmp-a1B2c3")) << "not a name a save gives";
+    EXPECT_EQ(guide().appProps->get("queryRadius"), json(40));
+    EXPECT_TRUE(consoleHas("removed 3 temporary files of interrupted saves"));
+}
+
 TEST_F(StartupTest, SuspendLogsTheSessionTimeBeforeItSaves) {
     boot();
     std::vector<bool> fileExistedAtLog;

@@ -80,7 +80,9 @@ TEST_F(GpsLibTest, GreatCircleDistances) {
     // One degree of latitude is about 111.19 km on a sphere of 6371 km.
     EXPECT_NEAR(gps->getDistFrom2GpsPoints(0, 0, 1, 0), 111.195, 0.001);
     for (double lat : {-89.9, -45.0, 0.0, 12.345678, 45.9973606, 89.9})
-        EXPECT_FALSE(std::isnan(gps->getDistFrom2GpsPoints(lat, 17.25, lat, 17.25))) << lat;
+        EXPECT_EQ(gps->getDistFrom2GpsPoints(lat, 17.25, lat, 17.25), 0.0) << "a point to itself at " << lat;
+    // Close points keep their distance: 10 m apart on a meridian.
+    EXPECT_NEAR(gps->getDistFrom2GpsPoints(45.9973606, 17.25, 45.9973606 + 0.01 / 111.195, 17.25), 0.01, 1e-6);
 }
 
 TEST_F(GpsLibTest, DistanceTextsInKilometresAndMiles) {

@@ -87,6 +87,22 @@ TEST_F(UpdateFailureTest, APackageThatFailsLeavesTheContentAndItsStampAndEndsOnT
                               craftZip({{"data.db", changedDatabase(dataDb, "UPDATE settings SET dbVersion = 3")}}));
          }},
         {"not a database", [](Site& s) { s.replacePackage("fr", "data", craftZip({{"data.db", "no tables here"}})); }},
+        {"database with damaged pages",
+         [dataDb](Site& s) { s.replacePackage("fr", "data", craftZip({{"data.db", damagedDatabase(dataDb)}})); }},
+        {"the user's database named in capitals",
+         [dataDb](Site& s) {
+             s.replacePackage("fr", "data",
+                              craftZip({{"data.db", platform::readFile(dataDb).value_or("")}, {"USER.DB", "x"}}));
+         }},
+        {"settings store with another case",
+         [dataDb](Site& s) {
+             s.replacePackage("fr", "data", craftZip({{"data.db", platform::readFile(dataDb).value_or("")},
+                                                      {"AppSettings.Params", "{}"}}));
+         }},
+        {"expands out of all proportion",
+         [](Site& s) {
+             s.replacePackage("fr", "data", craftZip({{"filler.bin", std::string(std::size_t{64} << 20, '\0')}}));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,6 +161,10 @@ TEST_F(UpdateFailureTest, AVersionsFileThatDoesNotComeNeverReplacesTheStoredOne)
         {"answer cut short", [](Site& s) { content().server->setFault(s.versionsPath(), {.cutBody = true}); }, false},
         {"a page instead of the file",
          [](Site& s) { s.writeRaw("<html>Sign in to the hotel wifi</html>"); },
+         false},
+        {"an object without a package address", [](Site& s) { s.writeRaw("{}"); }, false},
+        {"a package address that is not a web address",
+         [](Site& s) { s.writeRaw(R"({"path": "file:///etc", "data": "2026-06-16"})"); },
          false},
     };
     for (const auto& c : cases) {

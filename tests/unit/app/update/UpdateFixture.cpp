@@ -6,6 +6,7 @@
 #include <atomic>
 #include <fstream>
 
+#include "app/database/ContentManifest.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Zip.h"
 #include "tools/contentgen/ContentLayout.h"
@@ -229,7 +230,7 @@ std::map<std::string, std::string> UpdateTest::filesIn(const fs::path& folder) {
         std::string name = fs::relative(entry.path(), folder).generic_string();
         // The guide's own files: the settings, the versions file and the user databases.
         if (name == "appSettings.params" || name == "dbVersions" || name == "user.db" || name == "myTrip.db" ||
-            name == "budget.db") {
+            name == "budget.db" || name == valdoria::contentManifest::kFileName) {
             continue;
         }
         std::string bytes = platform::readFile(entry.path()).value_or("");

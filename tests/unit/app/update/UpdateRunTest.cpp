@@ -4,6 +4,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/BackupExclusion.h"
 #include "tests/unit/app/update/UpdateFixture.h"
+#include "tests/unit/app/update/ZipCraft.h"
 
 namespace update_test {
 namespace {
@@ -157,6 +158,50 @@ TEST_F(UpdateRunTest, ALanguageChangeFetchesEveryPackageOfTheNewLanguageWhatever
     EXPECT_EQ(differences(installedFiles(), referenceFiles("en")), "");
     EXPECT_EQ(sys().scenes().currentSceneName(), "screens.reInit");
     EXPECT_FALSE(hourGlassShown());
+    expectContentReadable();
+}
+
+TEST_F(UpdateRunTest, APackageOfALanguageChangeThatFailsStaysStaleUntilItComesInTheNewLanguage) {
+    boot("fr", "fr");
+    guide().localization->setLanguage("en");
+    content().server->setFault(site->packagePath("en", "events"), {.status = 500});
+    update().downloadUpdates({.showHourGlass = true, .ignoreTimeStamp = true});
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(alert()) << "the failed package ends the run on the alert";
+    ASSERT_TRUE(driver->pressAlert(1));
+    EXPECT_EQ(stamp("events"), kStamp) << "the server's stamp, of the French package still installed";
+
+    content().server->clearFaults();
+    content().server->clearRequests();
+    update().firstTimeUpdate({.doNotReinit = true, .showNoUpdateDialog = true});
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(packageRequests(), std::vector<std::string>{"en/events"});
+    EXPECT_EQ(differences(installedFiles(), referenceFiles("en")), "");
+
+    content().server->clearRequests();
+    update().firstTimeUpdate({.doNotReinit = true, .showNoUpdateDialog = true});
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(packageRequests().empty()) << "everything is in the new language now";
+}
+
+TEST_F(UpdateRunTest, AFileThatNoPackageListsAnyMoreIsRemoved) {
+    boot("fr", "fr");
+    const fs::path dataDb = content().installed.at("fr") / "data.db";
+    const std::string generated = platform::readFile(site->packageFile("fr", "data")).value_or("");
+    site->replacePackage("fr", "data",
+                         craftZip({{"data.db", platform::readFile(dataDb).value_or("")}, {"extra/old.png", "old"}}));
+    makeStale({"data"});
+    update().firstTimeUpdate({.doNotReinit = true, .showNoUpdateDialog = true});
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(fs::exists(documents() / "extra/old.png"));
+
+    site->replacePackage("fr", "data", generated);
+    site->versions["data"] = "2026-06-17";
+    site->write();
+    update().firstTimeUpdate({.doNotReinit = true, .showNoUpdateDialog = true});
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(fs::exists(documents() / "extra/old.png")) << "the package's new version no longer lists it";
+    EXPECT_EQ(differences(installedFiles(), referenceFiles("fr")), "");
     expectContentReadable();
 }
 

@@ -55,4 +55,19 @@ inline std::string changedDatabase(const std::filesystem::path& original, const 
     return bytes.value_or("");
 }
 
+// The bytes of a database file whose last page has its header and cell pointers overwritten:
+// the schema still reads, a query that walks that page finds the damage.
+inline std::string damagedDatabase(const std::filesystem::path& original) {
+    std::string bytes = platform::readFile(original).value_or("");
+    constexpr std::size_t kPageSizeOffset = 16, kDamagedBytes = 60;
+    if (bytes.size() < 100) throw std::runtime_error("not a database file");
+    std::size_t pageSize = (static_cast<unsigned char>(bytes[kPageSizeOffset]) << 8) |
+                           static_cast<unsigned char>(bytes[kPageSizeOffset + 1]);
+    if (pageSize == 1) pageSize = 65536;
+    if (bytes.size() < 2 * pageSize) throw std::runtime_error("the database has a single page");
+    std::size_t lastPage = (bytes.size() / pageSize - 1) * pageSize;
+    for (std::size_t i = 0; i < kDamagedBytes; ++i) bytes[lastPage + i] = '\xff';
+    return bytes;
+}
+
 }  // namespace update_test
