@@ -32,6 +32,11 @@ void Guide::start(platform::System& system) {
     meteoLib = std::make_unique<MeteoLib>(*this);
     updateApp = std::make_unique<UpdateApp>(*this);
     adsLib = std::make_unique<AdsLib>();
+    itemBars = std::make_unique<ItemBars>(system, *uiLib, *uiWidget, *userDB, *statistics, *dateLib, *helperLib);
+    renderLists = std::make_unique<RenderLists>(system, *uiLib, *uiWidget, *gpsLib, *dateLib, *imgLib, *userDB);
+    renderItems = std::make_unique<RenderItems>(system, *uiLib, *uiWidget, *itemBars, *imgLib, *statistics, *query,
+                                                *dateLib, *helperLib,
+                                                ItemPageSources{updateApp->info, appProps, localization});
     registerScreens(*this);
     main = std::make_unique<Main>(*this);
     main->start();

@@ -20,6 +20,7 @@
 #include "app/libs/helperLib.h"
 #include "app/libs/imgCarousel.h"
 #include "app/libs/imgLib.h"
+#include "app/libs/itemBars.h"
 #include "app/libs/meteoLib.h"
 #include "app/libs/propertyMgr.h"
 #include "app/libs/uiLib.h"
@@ -29,6 +30,8 @@
 #include "app/plugIns/cloud.h"
 #include "app/plugIns/socialShare.h"
 #include "app/plugIns/statistics.h"
+#include "app/render/renderItems.h"
+#include "app/render/renderLists.h"
 #include "platform/host/App.h"
 #include "platform/host/System.h"
 
@@ -69,6 +72,9 @@ public:
     std::unique_ptr<MeteoLib> meteoLib;
     std::unique_ptr<UpdateApp> updateApp;
     std::unique_ptr<AdsLib> adsLib;
+    std::unique_ptr<ItemBars> itemBars;
+    std::unique_ptr<RenderLists> renderLists;
+    std::unique_ptr<RenderItems> renderItems;
     // The entry module; last, so it goes first and its callbacks before the modules they call.
     std::unique_ptr<Main> main;
 

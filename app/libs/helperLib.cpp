@@ -118,11 +118,7 @@ std::string HelperLib::getStartingPoiName() const {
 // first stop is the start (never a made-up 0,0). Positions are encoded.
 std::optional<std::string> HelperLib::carDirectionLink(const std::vector<CarStop>& items) const {
     if (items.empty()) return std::nullopt;
-    const auto& settings = guide_.sys().settings();
-    std::string link = settings.contains(kWebMapSetting) && settings[kWebMapSetting].is_string()
-                           ? settings[kWebMapSetting].get<std::string>()
-                           : std::string(kDefaultWebMap);
-    link += "/maps?saddr=";
+    std::string link = webMapBase() + "/maps?saddr=";
     const GpsLib* gps = guide_.gpsLib.get();
     bool first = true, destinationSet = false;
     for (const CarStop& item : items) {
@@ -144,6 +140,22 @@ std::optional<std::string> HelperLib::carDirectionLink(const std::vector<CarStop
         }
     }
     return link;
+}
+
+std::string HelperLib::webMapBase() const {
+    const auto& settings = guide_.sys().settings();
+    return settings.contains(kWebMapSetting) && settings[kWebMapSetting].is_string()
+               ? settings[kWebMapSetting].get<std::string>()
+               : std::string(kDefaultWebMap);
+}
+
+// Without a fix the link names only the destination: the web map starts from
+// wherever the user is, never from a made-up 0,0.
+std::string HelperLib::carDirectionLinkTo(double lat, double lon) const {
+    std::string link = webMapBase() + "/maps?";
+    const GpsLib* gps = guide_.gpsLib.get();
+    if (gps && gps->isOn) link += "saddr=" + coordinateText(gps->curLat) + "," + coordinateText(gps->curLon) + "&";
+    return link + "daddr=" + coordinateText(lat) + "," + coordinateText(lon);
 }
 
 void HelperLib::computeCarDirection(const std::vector<CarStop>& items) {

@@ -69,6 +69,8 @@ public:
     void computeCarDirection(const std::vector<CarStop>& items);
     // The link itself, or nothing for an empty list.
     std::optional<std::string> carDirectionLink(const std::vector<CarStop>& items) const;
+    // The link from the current position (when there is a fix) to one destination.
+    std::string carDirectionLinkTo(double lat, double lon) const;
     // "Between 2h and 4h" ("Entre 2h et 4h") for the text "2,4"; "" when it does not fit.
     std::string formatItemDuration(const std::optional<std::string>& text) const;
     // The size the text takes in that font and size; with a width it wraps there.
@@ -77,6 +79,8 @@ public:
 
 private:
     bool onKey(const std::string& keyName, const std::string& phase);
+    // The web map's scheme and host.
+    std::string webMapBase() const;
 
     Guide& guide_;
     platform::Handle keyListener_;

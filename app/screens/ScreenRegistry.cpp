@@ -9,6 +9,7 @@
 #include "app/screens/home.h"
 #include "app/screens/reInit.h"
 #include "app/screens/showFeatures.h"
+#include "app/screens/whatToDo.h"
 
 namespace valdoria {
 
@@ -56,7 +57,6 @@ struct StandIn {
 std::vector<StandIn> standIns() {
     constexpr double kSlideMs = 500, kWebSlideMs = 250;
     return {
-        {"screens.whatToDo", backScreen(RebuildAtShow::Stamp, "slideRight", kSlideMs)},
         {"screens.iCircuitList", backScreen(RebuildAtShow::Hidden, "slideRight")},
         {"screens.userTripList", backScreen(RebuildAtShow::Stamp, "slideRight")},
         {"screens.userChoice", backScreen(RebuildAtShow::Stamp, "slideRight")},
@@ -74,6 +74,13 @@ std::vector<StandIn> standIns() {
         {"screens.overlaySelectStartingPoi", overlay("")},
         {"screens.queryFilters", overlay("crossFade")},
         {"screens.whereAreYou", overlay("zenlioSlideLeft")},
+        {"screens.meteo", alwaysRemoved("crossFade")},
+        {"screens.socialSharing", alwaysRemoved("crossFade")},
+        {"screens.ratePOI", backScreen(RebuildAtShow::Stamp, "crossFade")},
+        {"screens.displayMember", backScreen(RebuildAtShow::Hidden, "crossFade")},
+        {"screens.userTrip", backScreen(RebuildAtShow::Stamp, "slideRight")},
+        {"screens.overlayAddToTrip", overlay("")},
+        {"screens.dateFilters", overlay("crossFade")},
     };
 }
 
@@ -84,6 +91,7 @@ void registerScreens(Guide& guide) {
     add<Home>(guide, Home::kSceneName);
     add<ReInit>(guide, "screens.reInit");
     add<ShowFeatures>(guide, "screens.showFeatures");
+    add<WhatToDo>(guide, WhatToDo::kSceneName);
     for (StandIn& standIn : standIns()) {
         ScreenTraits traits = std::move(standIn.traits);
         guide.sys().scenes().registerScene(

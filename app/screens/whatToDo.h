@@ -1,0 +1,115 @@
+#pragma once
+// The thematic browser: the places of one theme, or the events, in the search scope
+// stored in the settings: first the theme's sub-category tiles (in the user's rating
+// order), then the list (or map) of the chosen sub-category, then the page of one
+// place or event. Upright these are three pages that slide over each other; in the
+// two-pane landscape layout the tiles and the list stand side by side, then the list
+// and the item page. The trip screen opens it to pick a place for a time slot.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/database/contentRows.h"
+#include "app/libs/itemBars.h"
+#include "app/render/renderLists.h"
+#include "app/screens/Screen.h"
+
+namespace platform {
+class ScrollView;
+}
+
+namespace valdoria {
+
+class UiButton;
+
+// One sub-category tile: its code and its rank in the tile order.
+struct CategoryTile {
+    std::string code;
+    std::string label;
+    bool enabled = false;
+};
+
+class WhatToDo : public Screen, public TripSlotPicker {
+public:
+    static constexpr const char* kSceneName = "screens.whatToDo";
+    static constexpr double kAroundMeRadiusKm = 100;
+    static constexpr double kTileHeight = 104, kTileGap = 2, kRowPitch = 106;
+    static constexpr double kTileIcon = 32, kMemberIconMax = 104, kMemberIconShare = 0.8;
+    static constexpr double kMapToggleWidth = 60, kMapToggleIcon = 32;
+    static constexpr double kNoFixIcon = 50, kNoFixSlideMs = 1000;
+    static constexpr double kHotelIcon = 40;
+    static constexpr double kBackMs = 500, kWebPageMs = 250;
+
+    explicit WhatToDo(Guide& guide);
+
+    // --- Fields, kept while the screen lives.
+    std::string eType, titleId;
+    std::optional<std::string> addToTrip;
+    std::shared_ptr<ItemTable> itemTable = std::make_shared<ItemTable>();
+    CategorySet catIdTable;
+    std::optional<double> curLat, curLon;
+    std::optional<int> regId;
+    std::optional<std::string> currentCatKey;
+    std::optional<size_t> displayItemRef;
+    bool autoRecreateMap = false;
+    platform::Group* groupScreen1 = nullptr;
+    platform::Group* groupScreen2 = nullptr;
+    platform::Group* groupScreen2List = nullptr;
+    platform::Group* groupScreen3 = nullptr;
+
+    // --- Called by other screens.
+    // The date window changed: the shown item is forgotten, the rows read again, all rebuilt.
+    void setNewDateFilter();
+    // A trip got the shown item: the item pane is drawn again in place.
+    void redrawPoiAddToTrip();
+    void returnToPreviousScene() override;
+
+    // --- Own steps.
+    void doQuery();
+    void clearItemTable();
+    bool onDisplayNoGps();
+    void onBuildScreen1();
+    void displayTitleScreen2();
+    void onBuildScreen2(bool slide);
+    void onBuildPOIUI(bool slide);
+
+    // The tiles in the order shown ("wtd.all" first).
+    std::vector<CategoryTile> orderedTiles() const;
+    // The theme's sub-category codes; empty for an unknown theme.
+    static std::vector<std::string> themeCodes(const std::string& theme);
+    // The list of the list pane while it is shown, the map stand-in's state, for tests.
+    ItemListView* listView() const { return list_.get(); }
+    bool isMapDisplayed() const { return mapShown_; }
+    // Pane widths for the current screen: tiles, list, item.
+    double tilesWidth() const;
+    double listWidth() const;
+    double itemWidth() const;
+
+    void onCreateData(const nlohmann::json& createParams) override;
+    void onReleaseUI() override;
+    void onResize() override;
+
+protected:
+    void buildUI(platform::Group& group) override;
+    bool backOnePage() override;
+    void destroyed() override;
+
+private:
+    void onTileTouch(const std::string& code);
+    void onRowTouch(size_t position);
+    void toggleMap();
+    void showMapStandIn();
+    void removeMap();
+    void drawTiles(platform::ScrollView* view, double width);
+    void drawHotelBooking(double width);
+    void slide(platform::Group* group, double toX);
+    double fifth() const;
+
+    platform::WeakRef<ItemListView> list_;
+    platform::Group* mapPane_ = nullptr;
+    UiButton* mapToggle_ = nullptr;
+    bool mapShown_ = false;
+};
+
+}  // namespace valdoria
