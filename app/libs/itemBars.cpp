@@ -66,14 +66,13 @@ std::string ItemBars::mailLink(const std::string& email) {
     return "mailto:" + platform::urlEncode(email.substr(0, at)) + "@" + platform::urlEncode(email.substr(at + 1));
 }
 
-double ItemBars::displayUserChoiceButton(platform::Group* group, const std::string& itemId, double centreX, double y,
+double ItemBars::displayUserChoiceButton(platform::ScrollView* view, const std::string& itemId, double centreX, double y,
                                          int itemType, const std::optional<std::string>& filterUserChoice,
                                          const std::optional<std::string>& addToTrip) {
     const double r = uiLib_.sizeRatio;
     // The bar's own copy of the list states, for the life of its buttons.
     auto state = std::make_shared<UserChoiceState>(userDB_.getUserChoiceState(itemId));
     const bool inTrip = userDB_.isPoiInATrip(itemId);
-    auto* scroll = dynamic_cast<platform::ScrollView*>(group);
     const double x0 = centreX - kChoiceButton / 2 - 75 * r;
     for (size_t i = 0; i < std::size(kChoiceButtons); ++i) {
         const ChoiceButton& spec = kChoiceButtons[i];
@@ -83,8 +82,8 @@ double ItemBars::displayUserChoiceButton(platform::Group* group, const std::stri
                      : list == "visited" ? &state->visited
                                          : nullptr;
         UiButtonParams b;
-        b.group = group;
-        b.scrollParent = scroll;
+        b.group = view->content();
+        b.scrollParent = view;
         b.x = x0 + static_cast<double>(i) * kChoicePitch * r;
         b.y = y;
         b.w = b.h = kChoiceButton;

@@ -13,6 +13,7 @@
 
 namespace platform {
 class Group;
+class ScrollView;
 class System;
 }  // namespace platform
 
@@ -56,10 +57,10 @@ public:
     ItemBars(platform::System& sys, UiLib& uiLib, UiWidget& uiWidget, UserDB& userDB, Statistics& statistics,
              const DateLib& dateLib, const HelperLib& helperLib);
 
-    // The bar centred on centreX with its top at y, in group (the page's scroll view,
-    // also the buttons' scroll parent). filterUserChoice names the list whose button
+    // The bar centred on centreX with its top at y, in the page's scroll view (also
+    // the buttons' scroll parent). filterUserChoice names the list whose button
     // is disabled; addToTrip the trip slot being picked for. Returns y + 35r.
-    double displayUserChoiceButton(platform::Group* group, const std::string& itemId, double centreX, double y,
+    double displayUserChoiceButton(platform::ScrollView* view, const std::string& itemId, double centreX, double y,
                                    int itemType, const std::optional<std::string>& filterUserChoice,
                                    const std::optional<std::string>& addToTrip);
     // The contact row in a new group of group, centred within 0 .. width and on y.

@@ -139,9 +139,10 @@ void RenderItems::POI(const ItemPageParams& p) {
     lastView_ = platform::WeakRef<platform::ScrollView>(view);
     uiLib_.displayLandscapeSeparatorBar(p.group, p.left);
 
+    platform::Group* content = view->content();
     double y = drawPicture(view, p, 0);
     platform::Text* name =
-        centredText(sys_, view, StrLib::utf8Upper(item.name.value_or("")), uiLib_.xMargin, y,
+        centredText(sys_, content, StrLib::utf8Upper(item.name.value_or("")), uiLib_.xMargin, y,
                     p.width - 2 * uiLib_.xMargin, uiLib_.fontTitleBold, uiLib_.fontTitleSize, uiLib_.stdDisplayText);
     name->name = "item.name";
     y += name->height() + uiLib_.ySpace;
@@ -151,7 +152,7 @@ void RenderItems::POI(const ItemPageParams& p) {
     if (item.hStars && *item.hStars >= 1 && *item.hStars <= static_cast<std::int64_t>(UiLib::starsTable.size())) {
         const std::string file = "icons/rating/" + UiLib::starsTable[static_cast<size_t>(*item.hStars - 1)];
         if (platform::Image* stars =
-                sys_.display().newImageRect(view, file, platform::BaseDir::Resource, kStarsW, kStarsH)) {
+                sys_.display().newImageRect(content, file, platform::BaseDir::Resource, kStarsW, kStarsH)) {
             stars->anchorY = 0;
             stars->x = p.width / 2;
             stars->y = y;
@@ -164,7 +165,7 @@ void RenderItems::POI(const ItemPageParams& p) {
         const LanguageTable* table = sources_.localization ? sources_.localization->langTable() : nullptr;
         auto it = table ? table->restoPriceTable.find(*item.restoPrice) : decltype(table->restoPriceTable.end()){};
         if (table && it != table->restoPriceTable.end()) {
-            platform::Text* price = centredText(sys_, view, it->second, 0, y, p.width, uiLib_.fontText,
+            platform::Text* price = centredText(sys_, content, it->second, 0, y, p.width, uiLib_.fontText,
                                                 uiLib_.fontNormalSize, uiLib_.stdDisplayText);
             price->name = "item.price";
             y += price->height() + kPriceGap;
@@ -173,16 +174,16 @@ void RenderItems::POI(const ItemPageParams& p) {
         }
     }
     if (item.info) {
-        y = uiLib_.displayStdTextAsParagraph(view, *item.info, uiLib_.xMargin, y, p.width - 2 * uiLib_.xMargin,
+        y = uiLib_.displayStdTextAsParagraph(content, *item.info, uiLib_.xMargin, y, p.width - 2 * uiLib_.xMargin,
                                              uiLib_.fontText, uiLib_.fontNormalSize, uiLib_.stdDisplayText);
     }
     y = drawDates(view, p, y);
     y = drawCategoryBlocks(view, p, y);
     y = drawAddress(view, p, y);
-    const double afterMobility = uiLib_.displayMobility(view, item.rMob, uiLib_.xMargin, y);
+    const double afterMobility = uiLib_.displayMobility(content, item.rMob, uiLib_.xMargin, y);
     if (afterMobility != y) y = afterMobility + kMobilityGap;
     y = drawMember(view, p, y);
-    uiLib_.addSpacer(view, y, uiLib_.xMargin);
+    uiLib_.addSpacer(content, y, uiLib_.xMargin);
 }
 
 void RenderItems::drawBottomBar(const ItemPageParams& p) {
@@ -263,10 +264,11 @@ void RenderItems::book(const PoiRow& item) {
 }
 
 double RenderItems::drawPicture(platform::ScrollView* view, const ItemPageParams& p, double y) {
+    platform::Group* g = view->content();
     const OptText& img = p.item.img;
     const std::string first = img ? img->substr(0, img->find(',')) : "";
-    if (first.empty()) return uiLib_.addSpacer(view, y, uiLib_.ySpace);
-    platform::Container* box = sys_.display().newContainer(view, kPictureW, kPictureH);
+    if (first.empty()) return uiLib_.addSpacer(g, y, uiLib_.ySpace);
+    platform::Container* box = sys_.display().newContainer(g, kPictureW, kPictureH);
     box->anchorX = box->anchorY = 0;
     box->x = p.width / 2 - kPictureW / 2;
     box->y = y;
@@ -276,9 +278,10 @@ double RenderItems::drawPicture(platform::ScrollView* view, const ItemPageParams
 }
 
 double RenderItems::drawDates(platform::ScrollView* view, const ItemPageParams& p, double y) {
+    platform::Group* g = view->content();
     const PoiRow& item = p.item;
     if (!item.bDate) {
-        const double after = uiLib_.displayOpeningHour(view, item.openDate, uiLib_.xMargin, y, p.width - kPageWidthLess);
+        const double after = uiLib_.displayOpeningHour(g, item.openDate, uiLib_.xMargin, y, p.width - kPageWidthLess);
         return after != y ? after + uiLib_.ySpace : y;
     }
     const bool lastDay = item.eDate && *item.eDate == dateLib_.getCurrentDate();
@@ -289,16 +292,16 @@ double RenderItems::drawDates(platform::ScrollView* view, const ItemPageParams& 
         dates = StrLib::utf8Upper(text("events.lastDayToday"));
         iconX += uiLib_.xMargin;
         textY += kLastDayTextDrop;
-        band = sys_.display().newRect(view, kLastDayBandInset, y, p.width - 2 * kLastDayBandInset, 1);
+        band = sys_.display().newRect(g, kLastDayBandInset, y, p.width - 2 * kLastDayBandInset, 1);
         band->anchorX = band->anchorY = 0;
         band->setFillColor(uiLib_.lastDayEventColor);
     }
     const double textX = iconX + kBlockIcon + kIconTextGap;
-    platform::Text* t = uiLib_.newTextBlock(view, dates, textX, textY, p.width - kDateTextWidthLess, uiLib_.fontText,
+    platform::Text* t = uiLib_.newTextBlock(g, dates, textX, textY, p.width - kDateTextWidthLess, uiLib_.fontText,
                                             uiLib_.fontNormalSize, uiLib_.stdDisplayText);
     t->name = "item.dates";
     if (band) band->setHeight(t->height() + kLastDayBandExtra);
-    if (platform::Image* icon = uiLib_.newSheetIcon(view, uiLib_.poiImageSheet, uiLib_.poiImageSheetRef, "openHour",
+    if (platform::Image* icon = uiLib_.newSheetIcon(g, uiLib_.poiImageSheet, uiLib_.poiImageSheetRef, "openHour",
                                                     kBlockIcon, kBlockIcon)) {
         icon->anchorX = 0;
         icon->x = iconX;
@@ -309,6 +312,7 @@ double RenderItems::drawDates(platform::ScrollView* view, const ItemPageParams& 
 }
 
 double RenderItems::drawCategoryBlocks(platform::ScrollView* view, const ItemPageParams& p, double y) {
+    platform::Group* g = view->content();
     const LanguageTable* table = sources_.localization ? sources_.localization->langTable() : nullptr;
     if (!table) return y;
     for (const BlockSpec& spec : kBlocks) {
@@ -316,7 +320,7 @@ double RenderItems::drawCategoryBlocks(platform::ScrollView* view, const ItemPag
         if (!present(list)) continue;
         const auto& labels = table->*spec.labels;
         UiLib::CategoryBlockParams b;
-        b.group = view;
+        b.group = g;
         b.locFct = &labels;
         if (spec.titleIsKey) {
             b.title = text(spec.titleEntry);
@@ -335,6 +339,7 @@ double RenderItems::drawCategoryBlocks(platform::ScrollView* view, const ItemPag
 }
 
 double RenderItems::drawAddress(platform::ScrollView* view, const ItemPageParams& p, double y) {
+    platform::Group* g = view->content();
     const PoiRow& item = p.item;
     const OptText* lines[] = {&item.place, &item.address, &item.city, &item.zip};
     bool any = false;
@@ -342,10 +347,10 @@ double RenderItems::drawAddress(platform::ScrollView* view, const ItemPageParams
     if (!any) return y;
     const double x = uiLib_.xMargin + kBlockIcon + kIconTextGap;
     const double w = p.width - 2 * uiLib_.xMargin;
-    platform::Text* title = uiLib_.newTextBlock(view, text("poi.address"), x, y, w, uiLib_.fontTitleBold,
+    platform::Text* title = uiLib_.newTextBlock(g, text("poi.address"), x, y, w, uiLib_.fontTitleBold,
                                                 uiLib_.fontNormalSize + 1, uiLib_.colorTitle);
     title->name = "item.address";
-    if (platform::Image* icon = uiLib_.newSheetIcon(view, uiLib_.poiImageSheet, uiLib_.poiImageSheetRef, "address",
+    if (platform::Image* icon = uiLib_.newSheetIcon(g, uiLib_.poiImageSheet, uiLib_.poiImageSheetRef, "address",
                                                     kBlockIcon, kBlockIcon)) {
         icon->anchorX = 0;
         icon->x = uiLib_.xMargin;
@@ -355,7 +360,7 @@ double RenderItems::drawAddress(platform::ScrollView* view, const ItemPageParams
     double bottom = y + title->height();
     for (const OptText* line : lines) {
         if (!present(*line)) continue;
-        platform::Text* t = uiLib_.newTextBlock(view, **line, x, bottom, w, uiLib_.fontText,
+        platform::Text* t = uiLib_.newTextBlock(g, **line, x, bottom, w, uiLib_.fontText,
                                                 uiLib_.fontNormalSize - 1, uiLib_.colorBulletTitle);
         bottom += t->height();
     }
@@ -363,12 +368,13 @@ double RenderItems::drawAddress(platform::ScrollView* view, const ItemPageParams
 }
 
 double RenderItems::drawMember(platform::ScrollView* view, const ItemPageParams& p, double y) {
+    platform::Group* g = view->content();
     if (!present(p.item.member)) return y;
     auto member = query_.getMembers(*p.item.member);
     if (!member) return y;
     const double side = kMemberLogo * uiLib_.sizeRatio;
     UiButtonParams b;
-    b.group = view;
+    b.group = g;
     b.scrollParent = view;
     b.x = uiLib_.xMargin;
     b.y = y + uiLib_.ySpace;

@@ -36,6 +36,8 @@ struct Boot {
     json preferences = json::object();  // the user-preference store of the earlier run
     // The versions file of the earlier run and its stamps; nothing: what the site serves now.
     std::optional<json> installedVersions;
+    // Files of the earlier run copied into its documents folder (the user databases).
+    std::vector<fs::path> carriedFiles;
 
     Boot& in(std::string lang) {
         language = std::move(lang);
@@ -64,6 +66,10 @@ struct Boot {
     }
     Boot& withSettings(json more) {
         settings = std::move(more);
+        return *this;
+    }
+    Boot& carrying(std::vector<fs::path> files) {
+        carriedFiles = std::move(files);
         return *this;
     }
     Boot& afterVersions(json earlier) {
@@ -102,6 +108,7 @@ protected:
             if (b.installed) update_test::installEarlierRun(docs, b.language, versions, stored);
             std::ofstream(docs / "appSettings.params") << stored.dump();
             if (!b.preferences.empty()) std::ofstream(docs / "userPref.params") << b.preferences.dump();
+            for (const fs::path& file : b.carriedFiles) fs::copy_file(file, docs / file.filename());
         };
         driver = std::make_unique<platform::Driver>(valdoria::makeGuide, std::move(options));
         driver->idle();

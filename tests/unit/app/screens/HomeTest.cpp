@@ -5,6 +5,7 @@
 #include "tests/unit/app/screens/HomeFixture.h"
 
 #include "app/libs/UiButton.h"
+#include "app/libs/strLib.h"
 
 namespace home_test {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(HomeTest, ThemeTilesOpenTheirThemeWithAFixAndAreRefusedAroundMeWithoutOne
         settle();
         ASSERT_EQ(current(), "screens.whatToDo");
         EXPECT_EQ(screen(current())->params, json({{"catId", *tile.catId}, {"titleId", tile.name}}));
-        EXPECT_TRUE(driver->shows("catId: " + *tile.catId));
+        EXPECT_TRUE(driver->shows(valdoria::StrLib::utf8Upper(text(tile.name))));
         back();
         settle();
         EXPECT_EQ(current(), kHome);
