@@ -366,6 +366,7 @@ void WhatToDo::drawHotelBooking(double width) {
     b.align = "left";
     b.vAlign = "center";
     b.text = text("app.hotelReservation");
+    b.fontSize = ui.fontButtonSize;
     b.textColor = ui.textBottomBar;
     b.textSelColor = ui.bottomBarSelectText;
     b.rcBkColor = ui.colorBottomBar;
