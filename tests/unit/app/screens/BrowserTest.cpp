@@ -271,6 +271,30 @@ TEST_F(BrowserTest, ATurnedTabletShowsTheTilesBesideTheListThenTheListBesideTheI
     EXPECT_DOUBLE_EQ(b.groupScreen3->x, W);
 }
 
+TEST_F(BrowserTest, TurningATabletOnTheItemPageShowsTheListBesideTheItemAndBackTheListPage) {
+    boot(Boot().in("en").on("tablet"));
+    fix();
+    open("h", "home.hotel");
+    tapCategory("wtd.all");
+    tapRow(1);
+    valdoria::WhatToDo& b = *browser();
+    ASSERT_EQ(b.displayPage, 3);
+    sys().rotate();
+    settle();
+    EXPECT_TRUE(b.landscape);
+    EXPECT_EQ(b.displayPage, 2);
+    const double W = sys().display().contentWidth();
+    EXPECT_DOUBLE_EQ(b.groupScreen3->x, std::round(W / 5) * 2) << "the item beside the list";
+    EXPECT_DOUBLE_EQ(b.groupScreen2->x, 0);
+    EXPECT_EQ(analytics("ExploreThematic").size(), 1u) << "the rows are not queried again";
+    sys().rotate();
+    settle();
+    EXPECT_FALSE(b.landscape);
+    EXPECT_EQ(b.displayPage, 2);
+    EXPECT_DOUBLE_EQ(b.groupScreen2->x, 0) << "the list page";
+    EXPECT_DOUBLE_EQ(b.groupScreen3->x, sys().display().contentWidth());
+}
+
 TEST_F(BrowserTest, TheMapToggleReplacesTheListAndComesBackForTheNextCategory) {
     boot(Boot().in("en"));
     fix();

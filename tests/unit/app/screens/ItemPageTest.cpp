@@ -110,6 +110,25 @@ TEST_F(ItemPageTest, APageShowsTheBlocksItsItemHas) {
     EXPECT_DOUBLE_EQ(button("item.share")->rect->width(), sys().display().contentWidth());
 }
 
+TEST_F(ItemPageTest, OfflineTheReviewsAskFirst) {
+    boot(Boot().in("en").withSettings({{"offlineMode", "yes"}}));
+    const auto item = place([](const auto&) { return true; });
+    page(item);
+    tapOnPage("item.reviews");
+    auto asked = sys().native().currentAlert();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->title, text("update.offlineMode"));
+    EXPECT_EQ(asked->buttons, (std::vector<std::string>{text("app.no"), text("app.yes")}));
+    ASSERT_TRUE(driver->pressAlert(1));
+    settle();
+    EXPECT_EQ(current(), home_test::kHome);
+    tapOnPage("item.reviews");
+    ASSERT_TRUE(driver->pressAlert(2));
+    settle();
+    EXPECT_EQ(current(), "screens.ratePOI");
+    EXPECT_EQ(screen(current())->params, json({{"itemId", item.id}}));
+}
+
 TEST_F(ItemPageTest, AnEventShowsItsDatesOrTheLastDayOnItsLastDay) {
     boot(Boot().in("fr"));
     valdoria::PoiRow event;
