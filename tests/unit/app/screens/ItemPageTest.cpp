@@ -323,6 +323,9 @@ TEST_F(ItemPageTest, TheBookingAddressEncodesItsValuesAfterTheBaseQuery) {
          "https://book.example/sejour?lang=fr&dateFrom=2026-06-15&dateTo=2026-06-16&NbAdultes1=2&NbEnfants1=0&Reference=123"},
         {"2026-12-31 22:00", "https://book.example/sejour", "h-9 & co",
          "https://book.example/sejour?dateFrom=2026-12-31&dateTo=2027-01-01&NbAdultes1=2&NbEnfants1=0&Reference=9%20%26%20co"},
+        // The night the clocks go back is still one night.
+        {"2026-11-01 00:30", "https://book.example/s", "h-5",
+         "https://book.example/s?dateFrom=2026-11-01&dateTo=2026-11-02&NbAdultes1=2&NbEnfants1=0&Reference=5"},
         {"2026-06-15 10:00", "https://book.example/s?a=b", "h1",
          "https://book.example/s?a=b&dateFrom=2026-06-15&dateTo=2026-06-16&NbAdultes1=2&NbEnfants1=0&Reference="},
     };
