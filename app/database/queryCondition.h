@@ -41,7 +41,10 @@ struct Condition {
         return out;
     }
     bool bindTo(platform::Statement& st) const {
-        for (const auto& [name, value] : values) {
+        // Named members rather than a structured binding: clang 14 cannot capture one in a lambda.
+        for (const auto& entry : values) {
+            const std::string& name = entry.first;
+            const Value& value = entry.second;
             bool ok = std::visit(
                 [&](const auto& v) {
                     using T = std::decay_t<decltype(v)>;

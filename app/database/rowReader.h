@@ -32,7 +32,10 @@ public:
 
     Row read(const platform::Statement& st) const {
         Row row{};
-        for (const auto& [column, field] : bound_) {
+        // Named members rather than a structured binding: clang 14 cannot capture one in a lambda.
+        for (const auto& binding : bound_) {
+            const int column = binding.first;
+            const RowField<Row>* field = binding.second;
             std::visit(
                 [&](auto member) {
                     using Member = std::remove_reference_t<decltype(row.*member)>;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "app/Console.h"
 #include "app/database/query.h"
@@ -105,6 +106,41 @@ const TripSlot* tripSlot(std::string_view key) {
         if (slot.key == key) return &slot;
     }
     return nullptr;
+}
+
+namespace {
+
+std::vector<std::string_view> nonEmptyPieces(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    while (!text.empty()) {
+        std::size_t comma = text.find(',');
+        std::string_view piece = text.substr(0, comma);
+        if (!piece.empty()) pieces.push_back(piece);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return pieces;
+}
+
+}  // namespace
+
+std::vector<ItemRef> slotItems(std::string_view ids, std::string_view types) {
+    const auto idPieces = nonEmptyPieces(ids), typePieces = nonEmptyPieces(types);
+    std::vector<ItemRef> items;
+    for (std::size_t i = 0; i < std::min(idPieces.size(), typePieces.size()); ++i) {
+        int type = 0;
+        std::string_view t = typePieces[i];
+        auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), type);
+        if (error != std::errc() || end != t.data() + t.size()) continue;
+        items.push_back({std::string(idPieces[i]), type});
+    }
+    return items;
+}
+
+bool appendSlotItem(std::string& ids, std::string& types, const ItemRef& item) {
+    if (item.itemId.empty() || item.itemId.find(',') != std::string::npos) return false;
+    ids += item.itemId + ",";
+    types += std::to_string(item.type) + ",";
+    return true;
 }
 
 UserDB::UserDB(const platform::Folders& folders, const Query& query) : folders_(folders), query_(query) {}

@@ -56,6 +56,14 @@ const std::array<TripSlot, 6>& tripSlots();
 // The slot of that key ("trip.morning"...), or null.
 const TripSlot* tripSlot(std::string_view key);
 
+// The items of a slot from its two texts: split on commas, empty pieces skipped, the n-th
+// type with the n-th id. The texts come from a file that may be damaged: an id without a
+// type (or the reverse) and a type that is not a whole number give no item.
+std::vector<ItemRef> slotItems(std::string_view ids, std::string_view types);
+// Appends an item to a slot's two texts as the storage form has it ("12," and "0,"); an id
+// that is empty or holds a comma cannot be stored and changes nothing (false).
+bool appendSlotItem(std::string& ids, std::string& types, const ItemRef& item);
+
 class UserDB {
 public:
     UserDB(const platform::Folders& folders, const Query& query);

@@ -1,5 +1,8 @@
 #include "app/libs/gpsRegionData.h"
 
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "app/Console.h"
@@ -34,25 +37,41 @@ std::optional<std::vector<double>> flatRing(const nlohmann::json& ring) {
     return flat;
 }
 
+// An id is an int: a larger number is no region id the content could name.
+bool isIntId(const nlohmann::json& id) {
+    if (id.is_number_unsigned()) return id.get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<int>::max()};
+    if (!id.is_number_integer()) return false;
+    const auto value = id.get<std::int64_t>();
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
 }  // namespace
 
 std::string_view territoryData() { return {generated::kTerritoryJson, generated::kTerritoryJsonSize}; }
 
-void gpsInitRegionsData(GpsLib& lib) {
-    // Parsed here and dropped on return: only the rings stay in memory.
-    nlohmann::json territory = nlohmann::json::parse(territoryData(), nullptr, false);
+std::vector<RegionEntry> regionRingsOf(std::string_view territoryJson) {
+    std::vector<RegionEntry> regions;
+    nlohmann::json territory = nlohmann::json::parse(territoryJson, nullptr, false);
     if (!territory.is_object() || !territory.contains("regions") || !territory["regions"].is_array()) {
         consoleLog("gpsRegionData: the territory data has no regions");
-        return;
+        return regions;
     }
     for (const auto& region : territory["regions"]) {
         auto ring = region.is_object() ? flatRing(region.value("ring", nlohmann::json())) : std::nullopt;
-        if (!ring || !region.contains("id") || !region["id"].is_number_integer()) {
+        const nlohmann::json id = region.is_object() ? region.value("id", nlohmann::json()) : nlohmann::json();
+        if (!ring || !isIntId(id)) {
             consoleLog("gpsRegionData: skipped a region without an id or a ring");
             continue;
         }
-        lib.regionPolygon.push_back({region["id"].get<int>(), region.value("key", ""), std::move(*ring)});
+        const nlohmann::json key = region.value("key", nlohmann::json());
+        regions.push_back({id.get<int>(), key.is_string() ? key.get<std::string>() : std::string(), std::move(*ring)});
     }
+    return regions;
+}
+
+void gpsInitRegionsData(GpsLib& lib) {
+    // Parsed here and dropped on return: only the rings stay in memory.
+    for (auto& region : regionRingsOf(territoryData())) lib.regionPolygon.push_back(std::move(region));
 }
 
 }  // namespace valdoria

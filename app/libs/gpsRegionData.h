@@ -4,15 +4,20 @@
 // regions into the location module's ring list, in the file's order, which is the
 // order regions are tried in.
 #include <string_view>
+#include <vector>
+
+#include "app/libs/gpsLib.h"
 
 namespace valdoria {
-
-class GpsLib;
 
 // The territory file as it was committed.
 std::string_view territoryData();
 
-// Fills lib.regionPolygon with one closed lon, lat ring per region of the territory.
+// One closed lon, lat ring per region of a territory file, in its order; regions without an
+// integer id or a ring of three points are skipped (with a console line).
+std::vector<RegionEntry> regionRingsOf(std::string_view territoryJson);
+
+// Fills lib.regionPolygon with the rings of the committed territory.
 void gpsInitRegionsData(GpsLib& lib);
 
 }  // namespace valdoria

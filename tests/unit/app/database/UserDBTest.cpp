@@ -69,6 +69,32 @@ TEST_F(UserDBTest, TheUserDatabasesAreTheOwnersAloneNewOrLeftReadableByAnEarlier
     }
 }
 
+TEST(TripSlotTexts, ReadAsTheStorageFormSaysAndWrittenBack) {
+    using valdoria::ItemRef;
+    struct Case {
+        const char* ids;
+        const char* types;
+        std::vector<ItemRef> items;
+    };
+    const std::vector<Case> cases = {
+        {"12,345,", "0,1,", {{"12", 0}, {"345", 1}}},
+        {"", "", {}},
+        {"12,,345", ",0,1", {{"12", 0}, {"345", 1}}},  // empty pieces skipped
+        {"12,345,", "0,", {{"12", 0}}},                // an id without its type
+        {"12,345,", "x,1,", {{"345", 1}}},             // a type that is no number
+        {"o'brien,", "7,", {{"o'brien", 7}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(valdoria::slotItems(c.ids, c.types), c.items) << c.ids << " / " << c.types;
+
+    std::string ids, types;
+    EXPECT_TRUE(valdoria::appendSlotItem(ids, types, {"12", 0}));
+    EXPECT_TRUE(valdoria::appendSlotItem(ids, types, {"345", 1}));
+    EXPECT_FALSE(valdoria::appendSlotItem(ids, types, {"1,2", 0}));
+    EXPECT_FALSE(valdoria::appendSlotItem(ids, types, {"", 0}));
+    EXPECT_EQ(ids, "12,345,");
+    EXPECT_EQ(types, "0,1,");
+}
+
 TEST_F(UserDBTest, MarksAreAddedEachTimeAndRemovedWhateverTheirType) {
     userDB->updateFavorite("O'Hara", true, 0);
     userDB->updateFavorite("O'Hara", true, 0);

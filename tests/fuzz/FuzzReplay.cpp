@@ -1,6 +1,6 @@
-// Runs the zip fuzz target without libFuzzer: over every corpus file given (files or
-// folders), and over fixed cuts and byte flips of each, so that a plain build checks
-// the same properties on a few thousand damaged archives.
+// Runs a fuzz target without libFuzzer: over every corpus file given (files or folders),
+// and over fixed cuts and byte flips of each, so that a plain build checks the target's
+// properties on a few thousand damaged inputs.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -58,6 +58,6 @@ int main(int argc, char** argv) {
     int inputs = 0;
     for (const auto& f : files) inputs += replay(f);
     // Any broken property aborts inside the target, so reaching here means every input passed.
-    std::printf("zip fuzz replay: %zu corpus files, %d inputs\n", files.size(), inputs);
+    std::printf("%s: %zu corpus files, %d inputs\n", fs::path(argv[0]).filename().c_str(), files.size(), inputs);
     return 0;
 }
