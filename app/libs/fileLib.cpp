@@ -25,6 +25,11 @@ bool passesThroughLink(const fs::path& base, const fs::path& path) {
 
 }  // namespace
 
+std::optional<std::string> contentFile(std::string_view folder, std::string_view name) {
+    if (!platform::isPlainFileName(name)) return std::nullopt;
+    return std::string(folder) + "/" + std::string(name);
+}
+
 FileLib::FileLib(const platform::Folders& folders) : folders_(folders) {}
 
 std::optional<fs::path> FileLib::pathOf(std::string_view name, platform::BaseDir baseFolder) const {

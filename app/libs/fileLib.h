@@ -16,6 +16,11 @@
 
 namespace valdoria {
 
+// "folder/name" for a file that the content names inside one of its folders (a
+// member logo, a new-features picture): only when name is one plain file name,
+// else nothing, and the file counts as missing.
+std::optional<std::string> contentFile(std::string_view folder, std::string_view name);
+
 class FileLib {
 public:
     static constexpr const char* kTempFilePrefix = "tmpFile";

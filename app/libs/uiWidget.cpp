@@ -20,6 +20,13 @@ UiButton* UiWidget::createButton(UiButtonParams params) {
     return raw;
 }
 
+void UiWidget::useButtonColours(UiButtonParams& params) const {
+    params.rcBkColor = uiLib_.buttonBkColor;
+    params.rcSelBkColor = uiLib_.buttonBkSelColor;
+    params.textColor = uiLib_.buttonLabelColor;
+    params.textSelColor = uiLib_.buttonLabelSelColor;
+}
+
 std::pair<RectButton*, platform::Image*> UiWidget::createRectButton(RectButtonParams params) {
     platform::Display& display = uiLib_.sys().display();
     platform::Group* parent = params.group ? params.group : &display.stage().sceneLayer();

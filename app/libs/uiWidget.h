@@ -22,6 +22,8 @@ public:
     explicit UiWidget(UiLib& uiLib);
 
     UiButton* createButton(UiButtonParams params);
+    // Gives params the scheme's push-button look: background and label, at rest and pressed.
+    void useButtonColours(UiButtonParams& params) const;
     // The key and its icon (nullptr without iconName or when it does not load).
     std::pair<RectButton*, platform::Image*> createRectButton(RectButtonParams params);
 

@@ -37,6 +37,15 @@ Screen::Screen(Guide& guide, ScreenTraits traits) : guide_(guide), traits_(std::
 
 Screen::~Screen() { *alive_ = false; }
 
+ScreenTraits Screen::passageTraits() {
+    ScreenTraits traits;
+    traits.rebuild = RebuildAtShow::Never;
+    traits.removal = Removal::Always;
+    traits.landscape = LandscapeRule::ContentWider;
+    traits.pushesBackStep = false;
+    return traits;
+}
+
 // ---- lifecycle
 
 void Screen::onCreate(const platform::SceneEvent& event) {

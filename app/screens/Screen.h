@@ -98,6 +98,10 @@ public:
     Screen(Guide& guide, ScreenTraits traits);
     ~Screen() override;
 
+    // The traits of the pages a content download passes through: no back step, no
+    // rebuild at a show, laid out by the content's shape, removed at every hide.
+    static ScreenTraits passageTraits();
+
     // --- Fields of every screen, kept while the scene lives.
     std::string currentScene;
     std::string prevScene;

@@ -9,6 +9,7 @@
 #include "app/screens/home.h"
 #include "app/screens/reInit.h"
 #include "app/screens/showFeatures.h"
+#include "app/screens/update.h"
 #include "app/screens/whatToDo.h"
 
 namespace valdoria {
@@ -87,10 +88,11 @@ std::vector<StandIn> standIns() {
 }  // namespace
 
 void registerScreens(Guide& guide) {
-    add<FirstInstall>(guide, "screens.firstInstall");
+    add<FirstInstall>(guide, FirstInstall::kSceneName);
     add<Home>(guide, Home::kSceneName);
-    add<ReInit>(guide, "screens.reInit");
-    add<ShowFeatures>(guide, "screens.showFeatures");
+    add<ReInit>(guide, ReInit::kSceneName);
+    add<ShowFeatures>(guide, ShowFeatures::kSceneName);
+    add<Update>(guide, Update::kSceneName);
     add<WhatToDo>(guide, WhatToDo::kSceneName);
     for (StandIn& standIn : standIns()) {
         ScreenTraits traits = std::move(standIn.traits);

@@ -25,15 +25,6 @@ std::string cut(std::string line) {
 
 StandInScreen::StandInScreen(Guide& guide, ScreenTraits traits) : Screen(guide, std::move(traits)) {}
 
-ScreenTraits StandInScreen::passageTraits() {
-    ScreenTraits traits;
-    traits.rebuild = RebuildAtShow::Never;
-    traits.removal = Removal::Always;
-    traits.landscape = LandscapeRule::ContentWider;
-    traits.pushesBackStep = false;
-    return traits;
-}
-
 std::vector<std::string> StandInScreen::paramLines(const nlohmann::json& params) {
     std::vector<std::string> lines;
     if (params.is_object()) {
@@ -67,24 +58,6 @@ double StandInScreen::drawNameAndParams(platform::Group& group) {
         y += kParamsLineHeight;
     }
     return y;
-}
-
-void StandInScreen::drawSkipButton(platform::Group& group, std::function<void()> onTap) {
-    UiLib& ui = *guide().uiLib;
-    UiButtonParams skip;
-    skip.group = &group;
-    skip.x = ui.screenW - kSkipWidth - ui.xMargin;
-    skip.y = ui.topBarY + (ui.topBarH - kSkipHeight) / 2;
-    skip.w = kSkipWidth;
-    skip.h = kSkipHeight;
-    skip.text = text("app.skip");
-    skip.fontSize = ui.fontButtonSize;
-    skip.rcBkColor = ui.buttonBkColor;
-    skip.rcSelBkColor = ui.buttonBkSelColor;
-    skip.textColor = ui.buttonLabelColor;
-    skip.textSelColor = ui.buttonLabelSelColor;
-    skip.callBack = [onTap = std::move(onTap)](UiButton&) { onTap(); };
-    guide().uiWidget->createButton(std::move(skip))->name = name() + ".skip";
 }
 
 }  // namespace valdoria

@@ -4,7 +4,6 @@
 // scene's name and the params it was opened with under a title bar whose back
 // button (and the back key) goes back. So every way through the app leads
 // somewhere and back, and a window or a snapshot says where the app is.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,13 +22,8 @@ public:
     static constexpr double kParamsLineHeight = 22;
     // A param's line is cut after this many characters (a list of rows would fill pages).
     static constexpr size_t kMaxParamLineChars = 60;
-    static constexpr double kSkipHeight = 40, kSkipWidth = 100;
 
     explicit StandInScreen(Guide& guide, ScreenTraits traits = {});
-
-    // The traits of the pages a content download passes through: no back step, no
-    // rebuild at a show, laid out by the content's shape, removed at every hide.
-    static ScreenTraits passageTraits();
 
     // One "name: value" line per member of the params, so a flow can expect a single one.
     static std::vector<std::string> paramLines(const nlohmann::json& params);
@@ -38,8 +32,6 @@ protected:
     void buildUI(platform::Group& group) override;
     // The y below the name and the params lines.
     double drawNameAndParams(platform::Group& group);
-    // The "app.skip" button in the title bar's right end, for stand-ins of passages.
-    void drawSkipButton(platform::Group& group, std::function<void()> onTap);
 };
 
 }  // namespace valdoria

@@ -1,17 +1,17 @@
 #pragma once
-// Stands in until the re-initialisation screen is built: the passage that every
-// finished content download leads to. At its show it removes the screens that hold
-// content, so that each is built anew from the new content when it is next shown
-// (their back-key entries, timers and listeners go with them), and it goes on to
-// the new-features screen when its skip button is touched, where the real one goes
-// on by itself; the stop keeps the end of a download in view. It pushes no back
-// step and goes at its hide.
-#include "app/screens/StandInScreen.h"
+// The passage that every finished content download leads to. It draws nothing: at
+// its show it removes the screens that hold content, so that each is built anew
+// from the new content when it is next shown (their timers and listeners go with
+// them), empties the back-key stack, whose entries would lead back into the app as
+// it was before the download, and goes on to the new-features pages without an
+// effect. It pushes no back step and goes at its hide.
+#include "app/screens/Screen.h"
 
 namespace valdoria {
 
-class ReInit : public StandInScreen {
+class ReInit : public Screen {
 public:
+    static constexpr const char* kSceneName = "screens.reInit";
     // The screens a content download makes stale.
     static constexpr const char* kCachedScreens[] = {"screens.firstInstall", "screens.settings", "screens.home",
                                                      "screens.whatToDo", "screens.update"};
@@ -20,7 +20,7 @@ public:
     explicit ReInit(Guide& guide);
 
 protected:
-    void buildUI(platform::Group& group) override;
+    void buildUI(platform::Group&) override {}
     void didShow() override;
 };
 

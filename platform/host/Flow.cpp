@@ -70,7 +70,7 @@ constexpr Arity kVerbs[] = {
     {"tap", 1, 1},      {"tapAt", 2, 2},     {"drag", 5, 5},   {"type", 1, 1},     {"back", 0, 0},
     {"alert", 1, 1},    {"wait", 1, 1},      {"idle", 0, 0},   {"expect", 1, 1},   {"expectNot", 1, 1},
     {"scene", 1, 1},    {"snapshot", 1, 1},  {"suspend", 0, 0}, {"resume", 0, 0},  {"exit", 0, 0},
-    {"rotate", 0, 0},   {"position", 1, 2},  {"heading", 1, 1}, {"push", 1, 1},
+    {"rotate", 0, 0},   {"position", 1, 2},  {"heading", 1, 1}, {"push", 1, 1},  {"goto", 1, 1},
     {"waitFor", 1, 2},
 };
 
@@ -295,6 +295,8 @@ bool FlowRunner::runStep(const FlowStep& step, std::string& reason) {
         sys.heading().setHeading(n[0]);
     } else if (v == "push") {
         sys.push().deliver(nlohmann::json::parse(a[0]));
+    } else if (v == "goto") {
+        sys.scenes().gotoScene(a[0]);
     }
     host_.wait(0);
     return true;

@@ -8,6 +8,7 @@
 //   scene "NAME"          snapshot NAME.png    suspend  resume  exit  rotate
 //   position LAT LON      position none        heading DEGREES      push JSON
 //   waitFor "TEXT" [MS]   (lets time pass until the text is shown, 60 s at most by default)
+//   goto "NAME"           (shows that scene without effect, as a module of the app would)
 #include <iosfwd>
 #include <optional>
 #include <string>

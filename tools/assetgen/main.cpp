@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/icons/sheetCatalog.h"
+#include "tools/assetgen/ControlPictures.h"
+#include "tools/assetgen/IntroPictures.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/SheetPainter.h"
 #include "tools/assetgen/WaitingPictures.h"
@@ -40,7 +42,8 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        if (!assetgen::writePictures(out, error) || !assetgen::writeWaitingPictures(out, error)) {
+        if (!assetgen::writePictures(out, error) || !assetgen::writeWaitingPictures(out, error) ||
+            !assetgen::writeControlPictures(out, error) || !assetgen::writeIntroPictures(out, error)) {
             std::cerr << "assetgen: " << error << "\n";
             return 1;
         }

@@ -73,7 +73,7 @@ TEST_F(StartupTest, TheFirstSceneFollowsTheInstalledContentWithoutAnEffect) {
     boot();
     EXPECT_EQ(sys().scenes().currentSceneName(), "screens.firstInstall");
     EXPECT_FALSE(sys().scenes().busy());
-    EXPECT_TRUE(driver->shows("screens.firstInstall"));
+    EXPECT_TRUE(driver->shows("Download initial content"));
 
     boot({}, EarlierRun{std::nullopt, true});
     EXPECT_EQ(sys().scenes().currentSceneName(), "screens.home");

@@ -55,7 +55,7 @@ TEST_F(HomeTest, AChangedStampIsOfferedAtTheShowAfterTheFetch) {
     EXPECT_FALSE(alert()) << "asked again only after the next day's fetch";
 }
 
-TEST_F(HomeTest, TheReInitialisationAfterADownloadRemovesTheCachedScreensAndTheirBackSteps) {
+TEST_F(HomeTest, TheReInitialisationAfterADownloadRemovesTheCachedScreensAndEmptiesTheBackKeyStack) {
     const json earlier = site->versions;
     site->versions["events"] = update_test::kNewStamp;
     site->write();
@@ -73,23 +73,30 @@ TEST_F(HomeTest, TheReInitialisationAfterADownloadRemovesTheCachedScreensAndThei
 
     guide().updateApp->downloadUpdates(valdoria::UpdateOptions{});
     ASSERT_TRUE(driver->idle());
-    for (int poll = 0; poll < 100 && current() != "screens.reInit"; ++poll) {
+    for (int poll = 0; poll < 100 && current() != "screens.showFeatures"; ++poll) {
         driver->advance(valdoria::UpdateApp::kPollMs);
         driver->idle();
     }
-    ASSERT_EQ(current(), "screens.reInit");
+    ASSERT_EQ(current(), "screens.showFeatures") << "the passage goes on by itself";
+    EXPECT_EQ(scenes().getScene("screens.reInit"), nullptr);
     for (const char* gone : valdoria::ReInit::kCachedScreens) EXPECT_EQ(scenes().getScene(gone), nullptr) << gone;
     EXPECT_NE(scenes().getScene("screens.displayPOI"), nullptr) << "only the screens that hold content go";
-    EXPECT_EQ(stack.size(), 1u) << "the browser's back step went with it";
+    EXPECT_TRUE(stack.empty()) << "no entry leads back into the app as it was before the download";
+    EXPECT_FALSE(driver->back()) << "the back key leaves the app, as on the home screen";
     EXPECT_EQ(sys().runtime().resize.size(), resizeListeners) << "hidden screens listen to nothing";
 
-    ASSERT_TRUE(driver->tapText(text("app.skip")));
-    driver->idle();
     ASSERT_TRUE(driver->tapText(text("app.skip")));
     driver->idle();
     ASSERT_EQ(current(), kHome);
     EXPECT_EQ(home()->lastCheckDate, "2026-06-15") << "a new home screen checks again";
     EXPECT_EQ(versionFetches(), 2);
+
+    // The item screen that stayed alive takes the back key again once it is reached forward.
+    valdoria::goToScreen(scenes(), "screens.displayPOI", platform::SceneOptions{"", 0, {{"poiId", "p1"}}});
+    driver->idle();
+    EXPECT_EQ(stack.size(), 1u);
+    back();
+    EXPECT_EQ(current(), kHome);
 }
 
 TEST_F(HomeTest, APushForAnotherItemWhileTheItemScreenIsUpShowsThatItem) {

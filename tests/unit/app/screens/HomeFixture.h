@@ -6,14 +6,18 @@
 // with nothing installed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Guide.h"
 #include "app/screens/home.h"
+#include "platform/host/Flow.h"
+#include "platform/render/Frame.h"
 #include "platform/testing/Driver.h"
 #include "platform/widget/ScrollView.h"
 #include "tests/unit/app/update/UpdateFixture.h"
@@ -24,6 +28,10 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 inline constexpr const char* kHome = "screens.home";
+inline const fs::path kFlows = fs::path(VALDORIA_SOURCE_DIR) / "tests/unit/app/screens/flows";
+inline const fs::path kReferences = fs::path(VALDORIA_SOURCE_DIR) / "tests/e2e/reference";
+// Share of pixels allowed to differ beyond the channel threshold (anti-aliasing noise).
+inline constexpr double kMaxDifferingShare = 0.002;
 
 struct Boot {
     std::string language = "fr";
@@ -38,6 +46,8 @@ struct Boot {
     std::optional<json> installedVersions;
     // Files of the earlier run copied into its documents folder (the user databases).
     std::vector<fs::path> carriedFiles;
+    // Where the content is fetched; nothing: the test's site.
+    std::optional<std::string> contentBase;
 
     Boot& in(std::string lang) {
         language = std::move(lang);
@@ -76,6 +86,10 @@ struct Boot {
         installedVersions = std::move(earlier);
         return *this;
     }
+    Boot& fetchingFrom(std::string base) {
+        contentBase = std::move(base);
+        return *this;
+    }
 };
 
 class HomeTest : public ::testing::Test {
@@ -98,7 +112,7 @@ protected:
         options.language = b.language;
         options.now = b.now;
         options.resourceDir = fs::path(VALDORIA_BINARY_DIR) / "resources";
-        options.settings["contentBase"] = site->base();
+        options.settings["contentBase"] = b.contentBase.value_or(site->base());
         json stored = b.settings;
         stored["language"] = b.language;
         stored["displayedTheme"] = b.scheme;
@@ -174,6 +188,45 @@ protected:
             if (target.rfind(site->versionsPath(), 0) == 0) ++n;
         }
         return n;
+    }
+
+    // Runs a flow file of kFlows on the booted guide; its snapshots go to snapshots().
+    ::testing::AssertionResult runFlow(const std::string& file) {
+        std::ifstream in(kFlows / file);
+        std::stringstream source;
+        source << in.rdbuf();
+        std::string error;
+        auto steps = platform::parseFlow(source.str(), error);
+        if (!steps) return ::testing::AssertionFailure() << file << ": " << error;
+        std::ostringstream out;
+        platform::FlowRunner runner(driver->host(), platform::FlowOptions{snapshots().string()}, out);
+        if (!runner.run(*steps)) return ::testing::AssertionFailure() << file << ":\n" << out.str();
+        return ::testing::AssertionSuccess();
+    }
+    fs::path snapshots() { return driver->root() / "snapshots"; }
+
+    // Holds a snapshot of the flows against its reviewed reference kReferences/<folder>/<name>.png;
+    // with VALDORIA_WRITE_REFERENCES set it writes the reference instead, to be looked at before
+    // it is committed.
+    void expectLikeReference(const std::string& shot, const std::string& folder, const std::string& name) {
+        SCOPED_TRACE(folder + "/" + name);
+        const fs::path reference = kReferences / folder / (name + ".png");
+        auto frame = platform::Frame::loadPng((snapshots() / shot).string());
+        ASSERT_TRUE(frame) << "no snapshot " << shot;
+        if (std::getenv("VALDORIA_WRITE_REFERENCES")) {
+            fs::create_directories(reference.parent_path());
+            ASSERT_TRUE(frame->savePng(reference.string()));
+            return;
+        }
+        auto expected = platform::Frame::loadPng(reference.string());
+        ASSERT_TRUE(expected) << "no reference " << reference;
+        auto diff = platform::compareFrames(*frame, *expected);
+        EXPECT_TRUE(diff.sameSize);
+        EXPECT_LE(diff.differingShare, kMaxDifferingShare) << "see " << (snapshots() / shot);
+    }
+    // "fr-phone-portrait-dark": how a reference names the boot it was taken on.
+    static std::string runName(const Boot& b) {
+        return b.language + "-" + b.device + (b.landscape ? "-landscape-" : "-portrait-") + b.scheme;
     }
 
     static constexpr double kPastEffectMs = 600;

@@ -144,7 +144,7 @@ TEST_F(UpdateFailureTest, TheNextRunTriesTheFailedPackageAgainAndTheOthersOfARun
     runUpdateScreen();
     EXPECT_EQ(packageRequests(), std::vector<std::string>{"fr/data"});
     EXPECT_EQ(stamp("data"), kNewStamp);
-    EXPECT_EQ(sys().scenes().currentSceneName(), "screens.reInit");
+    EXPECT_EQ(sys().scenes().currentSceneName(), kAfterReInit);
     expectContentReadable();
 }
 
@@ -231,7 +231,7 @@ TEST_F(UpdateFailureTest, APackageTheServerNoLongerListsIsNotStale) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(packageRequests(), (std::vector<std::string>{"fr/data", "fr/newFeatures", "fr/events", "fr/iCircuit",
                                                            "fr/whereAreYou", "fr/regionsInfo"}));
-    EXPECT_EQ(sys().scenes().currentSceneName(), "screens.reInit");
+    EXPECT_EQ(sys().scenes().currentSceneName(), kAfterReInit);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ inline constexpr const char* kDate = "2026-06-15";
 inline constexpr const char* kStamp = "2026-06-15";
 inline constexpr const char* kNewStamp = "2026-06-16";
 inline constexpr const char* kNow = "2026-06-15 10:00";
+// Where a run that installed something ends: the re-initialisation goes on to the new-features pages at once.
+inline constexpr const char* kAfterReInit = "screens.showFeatures";
 
 // What the run's generator made and the server that serves it (made on first use).
 struct Content {

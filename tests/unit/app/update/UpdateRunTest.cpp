@@ -87,7 +87,7 @@ TEST_F(UpdateRunTest, AFirstInstallFetchesEveryPackageInTheLanguageThenReinitial
         }
         EXPECT_EQ(titles(), expectedTitles);
         EXPECT_FALSE(hourGlassShown());
-        EXPECT_EQ(sys().scenes().currentSceneName(), "screens.reInit");
+        EXPECT_EQ(sys().scenes().currentSceneName(), kAfterReInit);
         EXPECT_TRUE(guide().uiLib->flushAdsTable);
 
         EXPECT_EQ(differences(installedFiles(), referenceFiles(lang)), "") << "every file of every package, in that language";
@@ -120,7 +120,7 @@ TEST_F(UpdateRunTest, TheHomeCheckAsksThenFetchesOnlyTheStalePackageAndStoresIts
     EXPECT_EQ(stamp("data"), kStamp);
     EXPECT_EQ(titles(), std::vector<std::string>{text("network.updateData") + " 1" + text("network.updateOf") + "1"});
     EXPECT_EQ(installedFiles().at("events.db"), referenceFiles("en").at("events.db"));
-    EXPECT_EQ(sys().scenes().currentSceneName(), "screens.reInit") << "a run that downloads ignores doNotReinit";
+    EXPECT_EQ(sys().scenes().currentSceneName(), kAfterReInit) << "a run that downloads ignores doNotReinit";
     expectContentReadable();
 }
 
@@ -156,7 +156,7 @@ TEST_F(UpdateRunTest, ALanguageChangeFetchesEveryPackageOfTheNewLanguageWhatever
     ASSERT_TRUE(settle());
     EXPECT_EQ(packageRequests(), allPackages("en"));
     EXPECT_EQ(differences(installedFiles(), referenceFiles("en")), "");
-    EXPECT_EQ(sys().scenes().currentSceneName(), "screens.reInit");
+    EXPECT_EQ(sys().scenes().currentSceneName(), kAfterReInit);
     EXPECT_FALSE(hourGlassShown());
     expectContentReadable();
 }
@@ -271,7 +271,7 @@ TEST_F(UpdateRunTest, EveryOptionSetEndsAsItsOptionsSay) {
         EXPECT_FALSE(hourGlassShown());
         switch (c.end) {
             case End::ReInit:
-                EXPECT_EQ(sys().scenes().currentSceneName(), "screens.reInit");
+                EXPECT_EQ(sys().scenes().currentSceneName(), kAfterReInit);
                 EXPECT_FALSE(alert());
                 break;
             case End::UpToDate:
@@ -316,7 +316,7 @@ TEST_F(UpdateRunTest, TheRunLooksAtItsStatesEvery100Ms) {
     EXPECT_EQ(packageRequests(), (std::vector<std::string>{"fr/whereAreYou", "fr/helpAndInfo"}));
     EXPECT_EQ(sys().scenes().currentSceneName(), "screens.home");
     driver->advance(UpdateApp::kPollMs);
-    EXPECT_EQ(sys().scenes().currentSceneName(), "screens.reInit");
+    EXPECT_EQ(sys().scenes().currentSceneName(), kAfterReInit);
     EXPECT_FALSE(update().isUpdating());
 }
 

@@ -1,0 +1,93 @@
+#include "tools/assetgen/ControlPictures.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+#include "tools/assetgen/Surface.h"
+
+namespace assetgen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBulletSide = 12;
+constexpr int kArrowSide = 32;
+constexpr int kActivitySide = 24;
+constexpr int kRadioSide = 24;
+
+using Painter = void (*)(cairo_t*, double side);
+
+void bullet(cairo_t* cr, double side) {
+    cairo_arc(cr, side / 2, side / 2, side * 0.42, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+// A chevron pointing left; the forward button shows it turned.
+void arrow(cairo_t* cr, double side) {
+    cairo_set_line_width(cr, side * 0.12);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, side * 0.62, side * 0.2);
+    cairo_line_to(cr, side * 0.32, side * 0.5);
+    cairo_line_to(cr, side * 0.62, side * 0.8);
+    cairo_stroke(cr);
+}
+
+// Three quarters of a ring with a fading tail, which reads as turning once rotated.
+void activity(cairo_t* cr, double side) {
+    constexpr int kSegments = 24;
+    const double c = side / 2, r = side * 0.36;
+    cairo_set_line_width(cr, side * 0.12);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < kSegments; ++i) {
+        const double a0 = 1.5 * M_PI * i / kSegments, a1 = 1.5 * M_PI * (i + 1) / kSegments;
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.15 + 0.85 * i / (kSegments - 1));
+        cairo_arc(cr, c, c, r, a0, a1);
+        cairo_stroke(cr);
+    }
+}
+
+void radioRing(cairo_t* cr, double side) {
+    cairo_set_line_width(cr, side * 0.09);
+    cairo_arc(cr, side / 2, side / 2, side * 0.38, 0, 2 * M_PI);
+    cairo_stroke(cr);
+}
+
+void radioOn(cairo_t* cr, double side) {
+    radioRing(cr, side);
+    cairo_arc(cr, side / 2, side / 2, side * 0.2, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+struct ControlPicture {
+    const char* file;
+    int side;
+    Painter paint;
+};
+
+constexpr ControlPicture kPictures[] = {
+    {"icons/imgCarousel/bullet.png", kBulletSide, bullet},
+    {"icons/app/webNavigation.png", kArrowSide, arrow},
+    {"icons/app/activity.png", kActivitySide, activity},
+    {"icons/app/radioOff.png", kRadioSide, radioRing},
+    {"icons/app/radioOn.png", kRadioSide, radioOn},
+};
+
+}  // namespace
+
+bool writeControlPictures(const fs::path& root, std::string& error) {
+    for (int scale : {1, 2}) {
+        for (const ControlPicture& picture : kPictures) {
+            const double side = picture.side * scale;
+            Canvas canvas(static_cast<int>(side), static_cast<int>(side));
+            cairo_set_source_rgba(canvas.cr.get(), 1, 1, 1, 1);
+            picture.paint(canvas.cr.get(), side);
+            if (!savePng(canvas.surface.get(), root / pictureFileFor(picture.file, scale), error)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace assetgen
