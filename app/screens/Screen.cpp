@@ -37,6 +37,16 @@ Screen::Screen(Guide& guide, ScreenTraits traits) : guide_(guide), traits_(std::
 
 Screen::~Screen() { *alive_ = false; }
 
+std::string Screen::textParam(const json& params, const char* key) { return textField(params, key); }
+
+ScreenTraits Screen::removedAtEveryHide(std::string backEffect, std::optional<double> backTimeMs, bool quickRule) {
+    ScreenTraits traits;
+    traits.rebuild = RebuildAtShow::Never;
+    traits.removal = Removal::Always;
+    traits.back = BackStepStyle{std::move(backEffect), backTimeMs, quickRule};
+    return traits;
+}
+
 ScreenTraits Screen::passageTraits() {
     ScreenTraits traits;
     traits.rebuild = RebuildAtShow::Never;

@@ -101,6 +101,11 @@ public:
     // The traits of the pages a content download passes through: no back step, no
     // rebuild at a show, laid out by the content's shape, removed at every hide.
     static ScreenTraits passageTraits();
+    // The traits of a screen removed at every hide, which a resize while shown rebuilds.
+    static ScreenTraits removedAtEveryHide(std::string backEffect, std::optional<double> backTimeMs = std::nullopt,
+                                           bool quickRule = true);
+    // The text under key in params, or "" when it is absent or not a text.
+    static std::string textParam(const nlohmann::json& params, const char* key);
 
     // --- Fields of every screen, kept while the scene lives.
     std::string currentScene;

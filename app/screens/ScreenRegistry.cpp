@@ -5,10 +5,12 @@
 
 #include "app/Guide.h"
 #include "app/screens/StandInScreen.h"
+#include "app/screens/embedWebsite.h"
 #include "app/screens/firstInstall.h"
 #include "app/screens/home.h"
 #include "app/screens/reInit.h"
 #include "app/screens/showFeatures.h"
+#include "app/screens/showImgCarousel.h"
 #include "app/screens/update.h"
 #include "app/screens/whatToDo.h"
 
@@ -32,12 +34,6 @@ ScreenTraits backScreen(RebuildAtShow rebuild, std::string effect, std::optional
     ScreenTraits traits;
     traits.rebuild = rebuild;
     traits.back = BackStepStyle{std::move(effect), timeMs, quickRule};
-    return traits;
-}
-
-ScreenTraits alwaysRemoved(std::string effect, std::optional<double> timeMs = std::nullopt, bool quickRule = true) {
-    ScreenTraits traits = backScreen(RebuildAtShow::Never, std::move(effect), timeMs, quickRule);
-    traits.removal = Removal::Always;
     return traits;
 }
 
@@ -70,13 +66,12 @@ std::vector<StandIn> standIns() {
         {"screens.aroundMe", backScreen(RebuildAtShow::Stamp, "zenlioSlideLeft", kSlideMs)},
         {"screens.travelOffer", backScreen(RebuildAtShow::Hidden, "slideRight")},
         {"screens.displayPOI", backScreen(RebuildAtShow::Hidden, "slideRight")},
-        {"screens.budget", alwaysRemoved("zenlioSlideRight")},
-        {"screens.embedWebsite", alwaysRemoved("slideRight", kWebSlideMs, false)},
+        {"screens.budget", Screen::removedAtEveryHide("zenlioSlideRight")},
         {"screens.overlaySelectStartingPoi", overlay("")},
         {"screens.queryFilters", overlay("crossFade")},
         {"screens.whereAreYou", overlay("zenlioSlideLeft")},
-        {"screens.meteo", alwaysRemoved("crossFade")},
-        {"screens.socialSharing", alwaysRemoved("crossFade")},
+        {"screens.meteo", Screen::removedAtEveryHide("crossFade")},
+        {"screens.socialSharing", Screen::removedAtEveryHide("crossFade")},
         {"screens.ratePOI", backScreen(RebuildAtShow::Stamp, "crossFade")},
         {"screens.displayMember", backScreen(RebuildAtShow::Hidden, "crossFade")},
         {"screens.userTrip", backScreen(RebuildAtShow::Stamp, "slideRight")},
@@ -94,6 +89,8 @@ void registerScreens(Guide& guide) {
     add<ShowFeatures>(guide, ShowFeatures::kSceneName);
     add<Update>(guide, Update::kSceneName);
     add<WhatToDo>(guide, WhatToDo::kSceneName);
+    add<EmbedWebsite>(guide, EmbedWebsite::kSceneName);
+    add<ShowImgCarousel>(guide, ShowImgCarousel::kSceneName);
     for (StandIn& standIn : standIns()) {
         ScreenTraits traits = std::move(standIn.traits);
         guide.sys().scenes().registerScene(

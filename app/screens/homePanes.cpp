@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/Guide.h"
+#include "app/libs/fileLib.h"
 #include "app/libs/UiButton.h"
 #include "app/screens/home.h"
 #include "app/screens/rowParams.h"
@@ -18,7 +19,7 @@ constexpr const char* kWhatToDo = "screens.whatToDo";
 constexpr const char* kUserChoice = "screens.userChoice";
 constexpr const char* kGenericItemList = "screens.displayGenericItemList";
 constexpr const char* kGenericItem = "screens.displayGenericItem";
-constexpr const char* kInfoIconFolder = "infoPratiqueIcons/";
+constexpr const char* kInfoIconFolder = "infoPratiqueIcons";
 // Icons of the bar row take this share of the bar's height.
 constexpr double kBarIconShare = 0.6;
 constexpr double kBarLabelGap = 8;
@@ -355,9 +356,9 @@ double Home::onBuildButtonMatrix(std::vector<HomeTile>& tiles, double top) {
             b.iconSheetRef = ui.AppImageSheetRef;
             b.iconColor = ui.tileTextIconColor;
             b.iconSelColor = ui.homeTileIconSelColor;
-        } else if (tile.iconFromDB) {
-            // A picture of the content, drawn as it is.
-            b.iconNormal = kInfoIconFolder + *tile.iconFromDB;
+        } else if (auto icon = tile.iconFromDB ? contentFile(kInfoIconFolder, *tile.iconFromDB) : std::nullopt) {
+            // A picture of the content, drawn as it is; a name that is not a plain file name has none.
+            b.iconNormal = *icon;
             b.baseDir = platform::BaseDir::Documents;
         }
         b.callBack = [table](UiButton& pressed) {

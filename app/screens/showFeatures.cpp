@@ -52,6 +52,7 @@ void ShowFeatures::drawPage(platform::Group& page, const FeatureRow& feature, do
     if (picture) {
         const std::string file = *picture + (landscape ? "_l.png" : ".png");
         if (platform::Image* image = display.newImageRect(&page, file, platform::BaseDir::Documents, w, h)) {
+            image->name = "showFeatures.picture";
             image->x = left + w / 2;
             image->y = h / 2;
         }
@@ -63,6 +64,7 @@ void ShowFeatures::drawPage(platform::Group& page, const FeatureRow& feature, do
     const auto icon = feature.iconName ? contentFile(kFolder, *feature.iconName) : std::nullopt;
     if (icon) {
         if (platform::Image* image = display.newImage(&page, *icon + ".png", platform::BaseDir::Documents)) {
+            image->name = "showFeatures.icon";
             image->anchorY = 1;
             image->x = left + w / 2;
             image->y = h / 2 - kIconGap * ui.sizeRatio;

@@ -10,17 +10,9 @@ namespace {
 
 constexpr const char* kOfflineKey = "offlineMode";
 
-ScreenTraits updateTraits() {
-    ScreenTraits traits;
-    traits.rebuild = RebuildAtShow::Never;
-    traits.removal = Removal::Always;
-    traits.back = BackStepStyle{"crossFade", std::nullopt, true};
-    return traits;
-}
-
 }  // namespace
 
-Update::Update(Guide& guide) : Screen(guide, updateTraits()) {}
+Update::Update(Guide& guide) : Screen(guide, removedAtEveryHide("crossFade")) {}
 
 std::string Update::lastUpdateDate(const PropertyMgr& appProps) {
     std::string newest;

@@ -1,5 +1,7 @@
 #include "platform/native/WebView.h"
 
+#include <cctype>
+
 #include "platform/native/NativeContext.h"
 #include "platform/native/NativeStyle.h"
 #include "platform/native/UrlSchemes.h"
@@ -11,6 +13,18 @@ namespace style = native_style;
 namespace {
 
 constexpr double kAddressFontSize = 11;
+
+// The host of an http or https address, in lower case ("" when there is none).
+std::string hostOf(const std::string& url) {
+    const size_t start = url.find("://");
+    if (start == std::string::npos) return "";
+    std::string host = url.substr(start + 3);
+    host = host.substr(0, host.find_first_of("/?#"));
+    if (const size_t at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
+    host = host.substr(0, host.find(':'));
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return host;
+}
 
 }  // namespace
 
@@ -58,8 +72,13 @@ void WebView::show(const std::string& url) {
     done.type = "loaded";
     done.url = url;
     if (!isWebUrl(url)) {
+        done.type.clear();
         done.errorCode = kUnsupportedUrlError;
         done.errorMessage = "unsupported URL";
+    } else if (hostOf(url).ends_with(kUnreachableHostSuffix)) {
+        done.type.clear();
+        done.errorCode = kHostNotFoundError;
+        done.errorMessage = "host not found";
     }
     auto ctx = context();
     if (!ctx) return;
@@ -73,6 +92,10 @@ void WebView::show(const std::string& url) {
 
 void WebView::request(const std::string& url) {
     if (auto ctx = context()) ctx->recorder.record("webView.load", {{"url", url}});
+    go(url);
+}
+
+void WebView::go(const std::string& url) {
     if (!url_.empty()) backStack_.push_back(url_);
     forwardStack_.clear();
     show(url);
@@ -81,6 +104,23 @@ void WebView::request(const std::string& url) {
 void WebView::stop() {
     if (auto ctx = context()) ctx->recorder.record("webView.stop");
     loadTimer_.cancel();
+    if (reportingLink_) linkRefused_ = true;
+}
+
+void WebView::followLink(const std::string& url) {
+    if (auto ctx = context()) ctx->recorder.record("webView.link", {{"url", url}});
+    if (onUrlEvent) {
+        WeakRef<WebView> self(this);
+        auto listener = onUrlEvent;
+        reportingLink_ = true;
+        linkRefused_ = false;
+        listener(WebUrlEvent{"link", url, 0, ""});
+        // The listener may have removed the view.
+        if (!self) return;
+        reportingLink_ = false;
+        if (linkRefused_) return;
+    }
+    go(url);
 }
 
 bool WebView::back() {

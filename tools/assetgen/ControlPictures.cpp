@@ -19,9 +19,13 @@ constexpr int kRadioSide = 24;
 
 using Painter = void (*)(cairo_t*, double side);
 
+// White with a faint dark rim, so that it shows over white pages too.
 void bullet(cairo_t* cr, double side) {
-    cairo_arc(cr, side / 2, side / 2, side * 0.42, 0, 2 * M_PI);
-    cairo_fill(cr);
+    cairo_arc(cr, side / 2, side / 2, side * 0.38, 0, 2 * M_PI);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+    cairo_set_line_width(cr, side * 0.08);
+    cairo_stroke(cr);
 }
 
 // A chevron pointing left; the forward button shows it turned.

@@ -58,6 +58,45 @@ TEST_F(Views, WebViewRecordsLoadsReportsThemAndWalksItsHistory) {
     EXPECT_EQ(events.back().errorCode, WebView::kUnsupportedUrlError);
 }
 
+TEST_F(Views, AWebViewReportsEachFollowedLinkFirstAndAListenerThatStopsItStaysOnThePage) {
+    WebView* web = ui.newWebView(160, 300, 320, 400);
+    std::vector<WebUrlEvent> events;
+    std::string refused;
+    web->onUrlEvent = [&](const WebUrlEvent& e) {
+        events.push_back(e);
+        if (e.type == "link" && e.url == refused) web->stop();
+    };
+    web->request("https://valdoria.example/a");
+    advance(WebView::kLoadTimeMs);
+
+    web->followLink("https://valdoria.example/b");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].type, "link");
+    EXPECT_EQ(events[1].url, "https://valdoria.example/b");
+    advance(WebView::kLoadTimeMs);
+    EXPECT_EQ(events.back().type, "loaded");
+    EXPECT_EQ(web->url(), "https://valdoria.example/b");
+    EXPECT_TRUE(web->canGoBack());
+
+    refused = "intent://valdoria.example/c";
+    web->followLink(refused);
+    advance(WebView::kLoadTimeMs);
+    EXPECT_EQ(web->url(), "https://valdoria.example/b") << "a refused link is not shown";
+    EXPECT_EQ(events.back().type, "link");
+    ASSERT_TRUE(web->back());
+    EXPECT_EQ(web->url(), "https://valdoria.example/a");
+    ASSERT_TRUE(web->forward());
+    EXPECT_EQ(web->url(), "https://valdoria.example/b") << "the refused link is not in the history";
+    EXPECT_FALSE(web->canGoForward());
+
+    // A host that never answers reports an error without the "loaded" type.
+    web->request("https://nowhere.invalid/");
+    advance(WebView::kLoadTimeMs);
+    EXPECT_EQ(events.back().type, "");
+    EXPECT_EQ(events.back().errorCode, WebView::kHostNotFoundError);
+    EXPECT_EQ(recorder.callsOf("webView.link").size(), 2u);
+}
+
 TEST_F(Views, AWebViewRemovedWhileLoadingStaysQuiet) {
     WebView* web = ui.newWebView(160, 300, 320, 400);
     int events = 0;

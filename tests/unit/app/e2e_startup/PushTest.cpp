@@ -71,7 +71,7 @@ TEST_F(PushTest, YesOpensTheFirstPresentTargetAndLogsItFirst) {
         {{{"goEvent", "e9"}, {"goURL", "https://valdoria.example/fest"}},
          "pushEvent", "e9", "screens.displayPOI", {"poiId: e9", "poiType: 1"}},
         {{{"goURL", "https://valdoria.example/fest"}},
-         "pushUrl", "https://valdoria.example/fest", "screens.embedWebsite", {"url: https://valdoria.example/fest"}},
+         "pushUrl", "https://valdoria.example/fest", "screens.embedWebsite", {"https://valdoria.example/fest"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.targets.dump());

@@ -183,4 +183,11 @@ TEST_F(FileLibTest, CloudBackupMarkForEachListedFile) {
     EXPECT_EQ(linesStartingWith("fileLib: refused"), 1u);
 }
 
+TEST(ContentFile, OnlyAPlainNameLiesInsideItsFolder) {
+    EXPECT_EQ(valdoria::contentFile("members", "logo1.png"), "members/logo1.png");
+    for (const char* name : {"", ".", "..", "../app/home.jpg", "sub/logo.png", "/etc/passwd", "a\\b.png"}) {
+        EXPECT_EQ(valdoria::contentFile("members", name), std::nullopt) << name;
+    }
+}
+
 }  // namespace

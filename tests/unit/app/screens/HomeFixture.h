@@ -204,6 +204,11 @@ protected:
         return ::testing::AssertionSuccess();
     }
     fs::path snapshots() { return driver->root() / "snapshots"; }
+    // Saves the frame shown now among the flows' snapshots.
+    void takeSnapshot(const std::string& file) {
+        fs::create_directories(snapshots());
+        ASSERT_TRUE(driver->snapshot().savePng((snapshots() / file).string()));
+    }
 
     // Holds a snapshot of the flows against its reviewed reference kReferences/<folder>/<name>.png;
     // with VALDORIA_WRITE_REFERENCES set it writes the reference instead, to be looked at before
