@@ -5,9 +5,7 @@
 
 namespace platform {
 
-Transitions::Transitions(EventLoop& loop) : loop_(loop) {
-    frameListener_ = loop_.runtime().enterFrame.connect([this](const FrameEvent& ev) { onFrame(ev.timeMs); });
-}
+Transitions::Transitions(EventLoop& loop) : loop_(loop) {}
 
 Transitions::~Transitions() {
     *alive_ = false;
@@ -78,6 +76,7 @@ TransitionId Transitions::add(DisplayObject* target, TweenParams params, bool re
     tween.params = std::move(params);
     TransitionId id = nextId_++;
     tweens_.emplace(id, std::move(tween));
+    listenToFrames();
     return id;
 }
 
@@ -98,6 +97,14 @@ bool Transitions::step(Tween& tween, double nowMs) {
     const double k = ease(tween.params.easing, t);
     for (auto& c : tween.channels) write(obj, c.property, c.start + (c.end - c.start) * k);
     return false;
+}
+
+void Transitions::listenToFrames() {
+    // Frames are listened to only while there is a tween, so that a host can sleep
+    // when nothing moves. Tweens step before any other listener, as they always did.
+    if (!frameListener_) {
+        frameListener_ = loop_.runtime().enterFrame.connectFirst([this](const FrameEvent& ev) { onFrame(ev.timeMs); });
+    }
 }
 
 void Transitions::onFrame(double nowMs) {
@@ -128,6 +135,7 @@ void Transitions::onFrame(double nowMs) {
             if (auto a = alive.lock(); !a || !*a) return;
         }
     }
+    if (tweens_.empty()) frameListener_.cancel();
 }
 
 void Transitions::cancel(TransitionId id) { tweens_.erase(id); }

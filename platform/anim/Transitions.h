@@ -70,6 +70,7 @@ private:
     static double read(const DisplayObject& obj, Property p);
     static void write(DisplayObject& obj, Property p, double v);
     static std::vector<Channel> channelsOf(const TweenParams& params);
+    void listenToFrames();
     void onFrame(double nowMs);
     // Moves one tween to nowMs; returns true when it has reached its end values.
     bool step(Tween& tween, double nowMs);

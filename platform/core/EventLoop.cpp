@@ -47,6 +47,7 @@ void EventLoop::post(std::function<void()> fn) {
         posted_.push_back(std::move(fn));
     }
     postCv_.notify_all();
+    if (wakeHook_) wakeHook_();
 }
 
 void EventLoop::beginWork() {
@@ -65,6 +66,7 @@ void EventLoop::finishWork(std::function<void()> completion) {
         });
     }
     postCv_.notify_all();
+    if (wakeHook_) wakeHook_();
 }
 
 int EventLoop::workInFlight() const {
@@ -135,6 +137,14 @@ std::optional<double> EventLoop::nextDue(bool oneShotOnly) const {
     return std::nullopt;
 }
 
+std::optional<double> EventLoop::nextWake() const {
+    const bool framesWanted = !runtime_.enterFrame.empty();
+    for (auto& [key, id] : queue_) {
+        if (id != frameTimerId_ || framesWanted) return key.first;
+    }
+    return std::nullopt;
+}
+
 Handle EventLoop::holdActive() {
     ++*activeHolds_;
     std::weak_ptr<int> counter = activeHolds_;
@@ -145,6 +155,7 @@ Handle EventLoop::holdActive() {
 
 void EventLoop::startFrames() {
     if (frameTimer_) return;
+    frameTimerId_ = nextId_;
     frameTimer_ = setInterval(kFrameIntervalMs, [this] {
         runtime_.enterFrame.emit(FrameEvent{clock_.nowMs(), ++frameCount_});
     });

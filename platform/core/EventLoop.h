@@ -57,7 +57,15 @@ public:
     int runDue();
     // Due time of the earliest timer, if any; oneShotOnly skips repeating timers.
     std::optional<double> nextDue(bool oneShotOnly = false) const;
+    // When the event thread must next run: the earliest timer, where the frame
+    // timer counts only while someone listens to frames. Nothing when only
+    // input or a post can wake it. A host that sleeps until then misses nothing.
+    std::optional<double> nextWake() const;
     bool hasPosted() const;
+    // Called on the posting thread after each post, for a host that sleeps on
+    // something other than waitForPost (a window's event queue). Set it before
+    // any worker starts.
+    void setWakeHook(std::function<void()> hook) { wakeHook_ = std::move(hook); }
     // Blocks the calling (event) thread until something is posted or timeoutMs of real time passes.
     void waitForPost(double timeoutMs);
 
@@ -89,7 +97,10 @@ private:
     int workInFlight_ = 0;
     std::shared_ptr<int> activeHolds_ = std::make_shared<int>(0);
 
+    std::function<void()> wakeHook_;
+
     Handle frameTimer_;
+    std::uint64_t frameTimerId_ = 0;
     long frameCount_ = 0;
 };
 

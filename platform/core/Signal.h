@@ -22,22 +22,9 @@ public:
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
-    [[nodiscard]] Handle connect(Fn fn) {
-        auto slot = std::make_shared<Slot>(Slot{std::move(fn), true});
-        bool first = slots_->empty();
-        slots_->push_back(slot);
-        if (first && onFirstListener_) onFirstListener_();
-        std::weak_ptr<std::vector<std::shared_ptr<Slot>>> weakList = slots_;
-        std::weak_ptr<Slot> weakSlot = slot;
-        return Handle([weakList, weakSlot] {
-            auto s = weakSlot.lock();
-            if (!s) return;
-            s->live = false;
-            if (auto list = weakList.lock()) {
-                std::erase(*list, s);
-            }
-        });
-    }
+    [[nodiscard]] Handle connect(Fn fn) { return connectAt(std::move(fn), false); }
+    // Connects before every present listener, so it is called first by emit().
+    [[nodiscard]] Handle connectFirst(Fn fn) { return connectAt(std::move(fn), true); }
 
     // Calls every listener, in the order they connected.
     void emit(A... args) {
@@ -71,6 +58,27 @@ private:
         Fn fn;
         bool live;
     };
+    Handle connectAt(Fn fn, bool first) {
+        auto slot = std::make_shared<Slot>(Slot{std::move(fn), true});
+        bool none = slots_->empty();
+        if (first) {
+            slots_->insert(slots_->begin(), slot);
+        } else {
+            slots_->push_back(slot);
+        }
+        if (none && onFirstListener_) onFirstListener_();
+        std::weak_ptr<std::vector<std::shared_ptr<Slot>>> weakList = slots_;
+        std::weak_ptr<Slot> weakSlot = slot;
+        return Handle([weakList, weakSlot] {
+            auto s = weakSlot.lock();
+            if (!s) return;
+            s->live = false;
+            if (auto list = weakList.lock()) {
+                std::erase(*list, s);
+            }
+        });
+    }
+
     std::shared_ptr<std::vector<std::shared_ptr<Slot>>> slots_ =
         std::make_shared<std::vector<std::shared_ptr<Slot>>>();
     std::function<void()> onFirstListener_;

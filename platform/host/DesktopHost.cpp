@@ -7,15 +7,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
-#include <thread>
+#include <functional>
+
+#include "platform/display/TreeSignature.h"
 
 namespace platform {
 
 namespace {
 constexpr int kMouseTouchId = 1;
 const Color kBackground{0, 0, 0, 1};
-// Longest nap between looks at the window's events.
-constexpr double kMaxNapMs = 5;
+// Longest sleep with nothing due; input and posts wake the host earlier.
+constexpr double kMaxSleepMs = 1000;
 }  // namespace
 
 std::optional<std::string> invisibleDriverProblem(const char* driver, const char* requested) {
@@ -27,12 +29,9 @@ std::optional<std::string> invisibleDriverProblem(const char* driver, const char
 
 DesktopHost::DesktopHost(SystemConfig config)
     : system_(std::make_unique<System>(std::move(config), std::make_unique<RealClock>())),
-      renderer_(std::make_unique<Renderer>(system_->pangoTextEngine())) {
-    frameListener_ = system_->runtime().enterFrame.connect([this](const FrameEvent&) { dirty_ = true; });
-}
+      renderer_(std::make_unique<Renderer>(system_->pangoTextEngine())) {}
 
 DesktopHost::~DesktopHost() {
-    frameListener_.cancel();
     renderer_.reset();
     system_.reset();  // the app's objects go before the window they draw in
     if (texture_) SDL_DestroyTexture(texture_);
@@ -72,6 +71,12 @@ bool DesktopHost::open(std::string& error) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_StartTextInput();
+    // Work posted from a worker thread wakes the host from its wait on the window's events.
+    system_->loop().setWakeHook([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
     return true;
 }
 
@@ -146,7 +151,7 @@ void DesktopHost::pumpEvents() {
                         system_->resizeContent(cw, ch);
                     }
                 }
-                dirty_ = true;
+                exposed_ = true;
                 break;
             default:
                 break;
@@ -158,23 +163,34 @@ void DesktopHost::drawWindow() {
     double scale = system_->device().pixelScale;
     int w = static_cast<int>(std::lround(system_->stage().contentWidth() * scale));
     int h = static_cast<int>(std::lround(system_->stage().contentHeight() * scale));
-    Frame frame(w, h);
-    renderer_->render(system_->stage(), frame, scale, kBackground);
+    if (!frame_ || frame_->width != w || frame_->height != h) frame_ = std::make_unique<Frame>(w, h);
+    renderer_->render(system_->stage(), *frame_, scale, kBackground);
+    drawnSignature_ = screenSignature();
+    exposed_ = false;
     if (!texture_ || textureW_ != w || textureH_ != h) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         textureW_ = w;
         textureH_ = h;
     }
-    SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride);
+    SDL_UpdateTexture(texture_, nullptr, frame_->data(), frame_->stride);
     SDL_RenderClear(sdl_);
     SDL_RenderCopy(sdl_, texture_, nullptr, nullptr);
 }
 
-void DesktopHost::present() {
+std::uint64_t DesktopHost::screenSignature() {
+    std::uint64_t sig = treeSignature(system_->stage().root());
+    // The size and density the tree is drawn at belong to the picture too.
+    for (double v : {system_->stage().contentWidth(), system_->stage().contentHeight(), system_->device().pixelScale}) {
+        sig = sig * 31 + std::hash<double>{}(v);
+    }
+    return sig;
+}
+
+void DesktopHost::presentIfChanged() {
+    if (!exposed_ && drawnSignature_ && *drawnSignature_ == screenSignature()) return;
     drawWindow();
     SDL_RenderPresent(sdl_);
-    dirty_ = false;
 }
 
 void DesktopHost::wait(double ms) {
@@ -182,12 +198,20 @@ void DesktopHost::wait(double ms) {
     do {
         pumpEvents();
         system_->loop().runDue();
-        if (dirty_) present();
-        auto next = system_->loop().nextDue();
-        double nap = next ? *next - system_->clock().nowMs() : kMaxNapMs;
+        presentIfChanged();
+        if (system_->loop().hasPosted()) continue;
+        // Sleep on the window's events until the next timer (or frame, while
+        // something listens to frames) is due; input and posts wake it earlier.
+        auto next = system_->loop().nextWake();
+        double nap = next ? *next - system_->clock().nowMs() : kMaxSleepMs;
         double left = std::chrono::duration<double, std::milli>(end - std::chrono::steady_clock::now()).count();
-        nap = std::clamp(std::min(nap, left), 0.0, kMaxNapMs);
-        if (nap > 0) system_->loop().waitForPost(nap);
+        nap = std::clamp(std::min(nap, left), 0.0, kMaxSleepMs);
+        // SDL waits in whole milliseconds: a shorter nap waits on the post queue alone.
+        if (nap >= 1) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(nap)));
+        } else if (nap > 0) {
+            system_->loop().waitForPost(nap);
+        }
     } while (!stopped_ && std::chrono::steady_clock::now() < end);
 }
 
@@ -217,7 +241,6 @@ bool DesktopHost::snapshot(const std::string& path, std::string& error) {
         return false;
     }
     SDL_RenderPresent(sdl_);
-    dirty_ = false;
     if (!frame.savePng(path)) {
         error = "cannot write " + path;
         return false;
@@ -226,7 +249,7 @@ bool DesktopHost::snapshot(const std::string& path, std::string& error) {
 }
 
 void DesktopHost::runInteractive() {
-    while (!stopped_) wait(EventLoop::kFrameIntervalMs);
+    while (!stopped_) wait(kMaxSleepMs);
 }
 
 }  // namespace platform

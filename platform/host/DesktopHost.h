@@ -2,6 +2,7 @@
 // The host for people: an SDL2 window on the real clock. The mouse is the
 // finger, Escape the hardware back key, R turns the device, and resizing the
 // window resizes the content.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,7 +45,9 @@ public:
 private:
     void pumpEvents();
     void drawWindow();  // the frame into the back buffer
-    void present();
+    // Draws and presents when the screen would look different from what was last drawn.
+    void presentIfChanged();
+    std::uint64_t screenSignature();
     void fitWindow();
     Point toContent(int wx, int wy) const;
 
@@ -56,9 +59,10 @@ private:
     int textureW_ = 0, textureH_ = 0;
     double windowScale_ = 1;
     bool mouseDown_ = false;
-    bool dirty_ = true;
+    std::unique_ptr<Frame> frame_;  // reused from frame to frame while the size holds
+    std::optional<std::uint64_t> drawnSignature_;
+    bool exposed_ = true;  // the window asked to be drawn again (shown, resized)
     bool stopped_ = false;
-    Handle frameListener_;
 };
 
 }  // namespace platform

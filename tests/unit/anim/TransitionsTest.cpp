@@ -229,3 +229,26 @@ TEST(TransitionsOwner, MayBeDestroyedFromAnOnComplete) {
     EXPECT_EQ(a->x, 10);
     lateCancel.cancel();  // the owner is gone: the handle does nothing
 }
+
+namespace platform::test {
+
+// While nothing moves, transitions keep no frame listener, so a host may sleep; a tween
+// still steps before every listener that came earlier, as if it had always listened.
+TEST_F(TransitionsTest, FramesAreListenedToOnlyWhileATweenRunsAndTweensStepFirst) {
+    EXPECT_TRUE(loop.runtime().enterFrame.empty());
+    Rect* r = newRect();
+    double seenX = -1;
+    auto earlier = loop.runtime().enterFrame.connect([&](const FrameEvent&) { seenX = r->x; });
+    TweenParams p;
+    p.x = 100;
+    p.timeMs = 50;
+    transitions.to(r, p);
+    frame();
+    EXPECT_DOUBLE_EQ(seenX, r->x) << "the tween moved the rect before the earlier listener looked";
+    runUntil(200);
+    EXPECT_EQ(r->x, 100);
+    earlier.cancel();
+    EXPECT_TRUE(loop.runtime().enterFrame.empty());
+}
+
+}  // namespace platform::test

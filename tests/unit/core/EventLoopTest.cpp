@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -133,4 +134,30 @@ TEST(Clock, ParsesLocalTimeAndRefusesBadDates) {
     for (const char* bad : {"", "2026-02-31 10:00", "2026-13-01 10:00", "2026-12-27", "2026-12-27 24:00", "x"}) {
         EXPECT_FALSE(parseLocalTime(bad, t)) << bad;
     }
+}
+
+TEST(EventLoop, AHostNeedNotWakeForFramesThatNoOneListensTo) {
+    VirtualClock clock;
+    EventLoop loop(clock);
+    loop.startFrames();
+    EXPECT_FALSE(loop.nextWake().has_value()) << "only the frame timer, and no listener";
+    auto timer = loop.setTimeout(500, [] {});
+    EXPECT_DOUBLE_EQ(*loop.nextWake(), 500);
+    {
+        auto listening = loop.runtime().enterFrame.connect([](const FrameEvent&) {});
+        EXPECT_DOUBLE_EQ(*loop.nextWake(), EventLoop::kFrameIntervalMs);
+    }
+    EXPECT_DOUBLE_EQ(*loop.nextWake(), 500);
+}
+
+TEST(EventLoop, APostCallsTheWakeHookOfTheHost) {
+    VirtualClock clock;
+    EventLoop loop(clock);
+    std::atomic<int> wakes{0};
+    loop.setWakeHook([&] { ++wakes; });
+    std::thread([&] { loop.post([] {}); }).join();
+    loop.beginWork();
+    loop.finishWork([] {});
+    EXPECT_EQ(wakes.load(), 2);
+    loop.runDue();
 }
