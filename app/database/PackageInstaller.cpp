@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/database/PackageCheck.h"
+#include "app/database/contentIndex.h"
 #include "platform/core/PosixIo.h"
 #include "platform/storage/FileOps.h"
 #include "platform/storage/Zip.h"
@@ -20,6 +21,8 @@ namespace {
 
 // The package's own folder inside the staging folder; Zip::unpack stages beside it.
 constexpr const char* kUnpackFolder = "package";
+// The guide's indexes of the package's databases, built beside it.
+constexpr const char* kIndexFolder = "index";
 
 InstallResult failed(std::string why) {
     InstallResult result;
@@ -98,10 +101,58 @@ InstallResult moveIntoPlace(const fs::path& unpacked, const fs::path& documents,
     return result;
 }
 
+// Builds the index of each indexed database of the package into the staging folder;
+// the databases whose index was built, by name.
+std::vector<std::string> buildIndexes(const fs::path& unpacked, const fs::path& indexes,
+                                      const std::vector<std::string>& files,
+                                      const PackageInstaller::IndexProgressFn& progress, std::vector<std::string>& notes) {
+    std::vector<std::string> indexed;
+    std::vector<std::string> wanted;
+    for (const auto& name : files) {
+        if (!contentIndex::indexedTables(name).empty()) wanted.push_back(name);
+    }
+    if (wanted.empty()) return indexed;
+    std::error_code ec;
+    fs::create_directories(indexes, ec);
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const double before = static_cast<double>(i), count = static_cast<double>(wanted.size());
+        auto step = [&](double share) {
+            if (progress) progress((before + share) / count);
+        };
+        std::string why;
+        if (contentIndex::build(unpacked / wanted[i], indexes / wanted[i], step, &why)) {
+            indexed.push_back(wanted[i]);
+        } else {
+            notes.push_back(wanted[i] + " goes without its index: " + why);
+        }
+    }
+    return indexed;
+}
+
+// Replaces the installed indexes of the package's databases: a database without a new
+// index loses its old one, which was built from the file it replaced.
+void moveIndexesIntoPlace(const fs::path& built, const fs::path& documents, const std::vector<std::string>& files,
+                          const std::vector<std::string>& indexed, std::vector<std::string>& notes) {
+    std::error_code ec;
+    for (const auto& name : files) {
+        if (contentIndex::indexedTables(name).empty()) continue;
+        const fs::path installed = contentIndex::indexPathFor(documents, name);
+        if (std::find(indexed.begin(), indexed.end(), name) == indexed.end()) {
+            fs::remove(installed, ec);
+            continue;
+        }
+        fs::create_directories(installed.parent_path(), ec);
+        if (::rename((built / name).c_str(), installed.c_str()) != 0) {
+            notes.push_back("the index of " + name + " was not moved into place: " + std::strerror(errno));
+            fs::remove(installed, ec);
+        }
+    }
+}
+
 }  // namespace
 
 InstallResult PackageInstaller::install(const fs::path& zip, const fs::path& documents,
-                                        const std::atomic<bool>* cancelled) {
+                                        const std::atomic<bool>* cancelled, const IndexProgressFn& indexProgress) {
     const fs::path staging = documents / kStagingFolder;
     std::error_code ec;
     // A staging folder left by an earlier run that stopped half-way holds nothing of value.
@@ -123,9 +174,15 @@ InstallResult PackageInstaller::install(const fs::path& zip, const fs::path& doc
     options.cancelled = cancelled;
     if (!platform::Zip::unpack(zip, unpacked, options, &why)) return failed(why);
     if (auto problem = packageCheck::databaseProblem(unpacked, *files)) return failed(*problem);
+    const fs::path indexes = staging / kIndexFolder;
+    std::vector<std::string> notes;
+    const std::vector<std::string> indexed = buildIndexes(unpacked, indexes, *files, indexProgress, notes);
     // From here on the package goes in whole: a cancel no longer stops it half-way.
     if (isCancelled(cancelled)) return failed("the install was cancelled");
-    return moveIntoPlace(unpacked, documents, std::move(*files));
+    InstallResult result = moveIntoPlace(unpacked, documents, std::move(*files));
+    if (result.ok) moveIndexesIntoPlace(indexes, documents, result.files, indexed, notes);
+    result.notes = std::move(notes);
+    return result;
 }
 
 PackageInstaller::PackageInstaller(platform::EventLoop& loop) : loop_(loop) {}
@@ -137,7 +194,8 @@ PackageInstaller::~PackageInstaller() {
     }
 }
 
-platform::Handle PackageInstaller::installAsync(fs::path zip, fs::path documents, DoneFn onDone) {
+platform::Handle PackageInstaller::installAsync(fs::path zip, fs::path documents, DoneFn onDone,
+                                                IndexProgressFn onIndexProgress) {
     auto job = std::make_shared<Job>();
     {
         std::lock_guard lock(jobsMutex_);
@@ -146,8 +204,18 @@ platform::Handle PackageInstaller::installAsync(fs::path zip, fs::path documents
     }
     platform::EventLoop& loop = loop_;
     loop.beginWork();
-    pool_.submit([&loop, job, zip = std::move(zip), documents = std::move(documents), onDone = std::move(onDone)] {
-        InstallResult result = job->cancelled ? failed("the install was cancelled") : install(zip, documents, &job->cancelled);
+    pool_.submit([&loop, job, zip = std::move(zip), documents = std::move(documents), onDone = std::move(onDone),
+                  onIndexProgress = std::move(onIndexProgress)] {
+        IndexProgressFn progress;
+        if (onIndexProgress) {
+            progress = [&loop, job, onIndexProgress](double share) {
+                loop.post([job, onIndexProgress, share] {
+                    if (!job->cancelled) onIndexProgress(share);
+                });
+            };
+        }
+        InstallResult result =
+            job->cancelled ? failed("the install was cancelled") : install(zip, documents, &job->cancelled, progress);
         loop.finishWork([job, onDone, result = std::move(result)] {
             if (!job->cancelled && onDone) onDone(result);
         });

@@ -23,6 +23,8 @@ struct InstallResult {
     std::string error;
     // The installed files, relative to the documents folder, '/'-separated and sorted.
     std::vector<std::string> files;
+    // What went wrong with the guide's indexes of an installed package (it works without them).
+    std::vector<std::string> notes;
 };
 
 class PackageInstaller {
@@ -31,6 +33,8 @@ public:
     static constexpr const char* kStagingFolder = ".update";
 
     using DoneFn = std::function<void(const InstallResult&)>;
+    // The share (0..1) of the guide's index built for the package's databases so far.
+    using IndexProgressFn = std::function<void(double)>;
 
     explicit PackageInstaller(platform::EventLoop& loop);
     // Cancels the jobs that have not begun to move files, and waits for the running one.
@@ -41,12 +45,17 @@ public:
     // Installs on a worker thread; onDone comes on the event thread. Dropping the handle
     // cancels: a job that has not begun to move files stops, leaves the content as it was,
     // and its onDone is never called.
+    // onIndexProgress, when given, comes on the event thread too.
     [[nodiscard]] platform::Handle installAsync(std::filesystem::path zip, std::filesystem::path documents,
-                                                DoneFn onDone);
+                                                DoneFn onDone, IndexProgressFn onIndexProgress = {});
 
     // The work itself, on the calling thread. cancelled is polled until the moves begin.
+    // The guide's index of each content database of the package is built in the staging
+    // folder and moved into place after the package; a package whose index cannot be
+    // built is still installed (its queries then go without the index).
     static InstallResult install(const std::filesystem::path& zip, const std::filesystem::path& documents,
-                                 const std::atomic<bool>* cancelled = nullptr);
+                                 const std::atomic<bool>* cancelled = nullptr,
+                                 const IndexProgressFn& indexProgress = {});
 
 private:
     struct Job {

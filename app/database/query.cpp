@@ -31,6 +31,13 @@ Condition boxCondition(double lat, double lon, double km) {
     return c;
 }
 
+// Only the around-me scope has a box the index can narrow to.
+Narrowing areaNarrowing(const ThematicQuery& q) {
+    Narrowing n;
+    if (q.queryWhere == "aroundMe") n.box = GpsLib::gpsGetBoundingBox(q.latCenter, q.lonCenter, q.rayon);
+    return n;
+}
+
 Condition areaCondition(const ThematicQuery& q) {
     if (q.queryWhere == "aroundMe") return boxCondition(q.latCenter, q.lonCenter, q.rayon);
     Condition c;
@@ -84,7 +91,7 @@ std::vector<PoiRow> markEvents(std::optional<std::vector<PoiRow>> rows) {
 
 }  // namespace
 
-Query::Query(QueryContext context) : context_(context) {}
+Query::Query(QueryContext context) : context_(context), connections_(context.folders.documents) {}
 Query::~Query() = default;
 
 nlohmann::json Query::setting(const std::string& key) const {
@@ -117,7 +124,7 @@ ThematicResult Query::queryEvents(const ThematicQuery& q) const {
         return {};
     }
     ThematicResult result;
-    result.rows = markEvents(selectFrom(context_.folders.documents / eventFilename, kEventsTable, c, contentFields::poi()));
+    result.rows = markEvents(selectFrom(connections_, context_.folders.documents / eventFilename, kEventsTable, c, contentFields::poi(), areaNarrowing(q)));
     result.categories = categoriesOf(result.rows, &PoiRow::eCat);
     return result;
 }
@@ -126,7 +133,7 @@ ThematicResult Query::queryThematic(const ThematicQuery& q) const {
     if (q.eType == kFoodTheme) return queryFoodType(q);
     Condition c = areaCondition(q).andAlso(themeCondition(q.eType));
     ThematicResult result;
-    result.rows = selectFrom(context_.folders.documents / poiFilename, kPoiTable, c, contentFields::poi()).value_or(std::vector<PoiRow>{});
+    result.rows = selectFrom(connections_, context_.folders.documents / poiFilename, kPoiTable, c, contentFields::poi(), areaNarrowing(q)).value_or(std::vector<PoiRow>{});
     result.categories = categoriesOf(result.rows, &PoiRow::eCat, q.eType);
     return result;
 }
@@ -134,22 +141,23 @@ ThematicResult Query::queryThematic(const ThematicQuery& q) const {
 ThematicResult Query::queryFoodType(const ThematicQuery& q) const {
     Condition c = areaCondition(q).andAlso(themeCondition(kFoodTheme));
     ThematicResult result;
-    result.rows = selectFrom(context_.folders.documents / poiFilename, kPoiTable, c, contentFields::poi()).value_or(std::vector<PoiRow>{});
+    result.rows = selectFrom(connections_, context_.folders.documents / poiFilename, kPoiTable, c, contentFields::poi(), areaNarrowing(q)).value_or(std::vector<PoiRow>{});
     result.categories = categoriesOf(result.rows, &PoiRow::eFood);
     return result;
 }
 
 AroundMeResult Query::queryAllAroundMe(double lat, double lon, double radiusKm, const std::string& when) const {
     const Condition box = boxCondition(lat, lon, radiusKm);
+    const Narrowing inBox{GpsLib::gpsGetBoundingBox(lat, lon, radiusKm), std::nullopt};
     AroundMeResult result;
-    result.places = selectFrom(context_.folders.documents / poiFilename, kPoiTable, box, contentFields::poi())
+    result.places = selectFrom(connections_, context_.folders.documents / poiFilename, kPoiTable, box, contentFields::poi(), inBox)
                         .value_or(std::vector<PoiRow>{});
     Condition events = box;
     if (when == "today") {
         const std::string now = today();
         events.andAlso(dateCondition(now, now));
     }
-    result.events = markEvents(selectFrom(context_.folders.documents / eventFilename, kEventsTable, events, contentFields::poi()));
+    result.events = markEvents(selectFrom(connections_, context_.folders.documents / eventFilename, kEventsTable, events, contentFields::poi(), inBox));
     return result;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The read-only layer over the content databases that the content update unpacks
-// into the documents folder. Every operation opens its SQLite file read-only (a
-// missing file is never created), runs plain SELECT statements with every value
-// bound, copies the rows into records and closes the file; rows come in the order
-// the database gives them. A missing file, an unopenable file or a missing table
+// into the documents folder. Each SQLite file is opened read-only once (a missing
+// file is never created) and its connection kept until the file is replaced; the
+// operations run plain SELECT statements with every value bound and copy the rows
+// into records; rows come in the order the database gives them (no operation asks
+// for an order: callers sort). The area and name searches are narrowed by the
+// guide's own index of the file when it has one, with the same results. A missing file, an unopenable file or a missing table
 // gives the operation's empty result, never an error. Only the region names are
 // kept in memory, for the whole run.
 #include <filesystem>
@@ -15,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/database/contentConnections.h"
 #include "app/database/contentRows.h"
 #include "platform/core/Clock.h"
 #include "platform/storage/Folders.h"
@@ -109,6 +112,10 @@ public:
     // The new-features pages of features.db in that folder: nothing without the file or its
     // table, an empty list for an empty table.
     std::optional<std::vector<FeatureRow>> init(const std::string& folder) const;
+    // Whether the guide's content indexes narrow the searches (on by default); off, every
+    // query runs as plain SQL over the content file. The results are the same either way.
+    void useContentIndexes(bool used) { connections_.setIndexesUsed(used); }
+
     // True when the circuit database at that path (in the documents folder) has a survey whose
     // first question is not yet recorded as answered.
     bool isSurveyAvailable(const std::string& path) const;
@@ -116,13 +123,19 @@ public:
 private:
     // The appProps value of key; null while unset or before the store exists.
     nlohmann::json setting(const std::string& key) const;
+    // The search scope's kind: "aroundMe" (also while unset), "city" or anything else for the region.
+    std::string searchScope() const;
     // The area condition of the restricted searches, read from the search scope at each call.
     struct Condition scopeCondition() const;
+    // The box of that condition in the around-me scope of a restricted search, for the index.
+    std::optional<struct BoundingBox> scopeBox(const std::string& mode) const;
     // Today and the coming Sunday (today on a Sunday), "YYYY-MM-DD".
     std::string today() const;
     std::string comingSunday() const;
 
     QueryContext context_;
+    // Kept connections change nothing a caller sees, so const operations may use them.
+    mutable ContentConnections connections_;
 };
 
 }  // namespace valdoria

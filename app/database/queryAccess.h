@@ -1,6 +1,6 @@
 #pragma once
-// The file access shared by the query operations: opening a content file
-// read-only and running one SELECT into records.
+// The file access shared by the query operations: a content file's kept read-only
+// connection and one SELECT into records.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,22 +10,45 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Console.h"
+#include "app/database/contentConnections.h"
+#include "app/database/contentIndex.h"
 #include "app/database/queryCondition.h"
 #include "app/database/rowReader.h"
+#include "app/libs/gpsLib.h"
 #include "platform/storage/Sqlite.h"
 
 namespace valdoria::queryAccess {
 
-// The file read-only, or nothing when it is missing or will not open. A file that is
-// there but will not open is worth a console line; a missing one is the normal state
-// before the first download.
-inline std::optional<platform::Database> openContent(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::string why;
-    auto db = platform::Database::openReadOnly(file, &why);
-    if (!db) consoleLog("cannot open " + file.filename().string() + ": " + why);
-    return db;
+// What the guide's index may narrow a query to, beside its own condition: rows in a
+// box, rows whose stripped name holds a text. The condition stays whole, so the index
+// only spares the rows that could not match.
+struct Narrowing {
+    std::optional<BoundingBox> box;
+    std::optional<std::string> name;
+};
+
+// The index clauses for one table, added to a copy of the condition.
+inline Condition narrowed(const Condition& condition, std::string_view table, const Narrowing& narrowing) {
+    Condition c;
+    const std::string schema = contentIndex::kSchema, name(table);
+    if (narrowing.box) {
+        const BoundingBox& b = *narrowing.box;
+        const double m = contentIndex::kBoxMargin;
+        c.where("rowid IN (SELECT id FROM " + schema + ".\"" + contentIndex::boxTable(name) +
+                "\" WHERE latMax >= :ixLatMin AND latMin <= :ixLatMax AND lonMax >= :ixLonMin AND lonMin <= :ixLonMax)")
+            .bind("ixLatMin", b.latMin - m)
+            .bind("ixLatMax", b.latMax + m)
+            .bind("ixLonMin", b.lonMin - m)
+            .bind("ixLonMax", b.lonMax + m);
+    }
+    if (narrowing.name && contentIndex::hasNameIndex(name)) {
+        if (auto phrase = contentIndex::namePhrase(*narrowing.name)) {
+            const std::string names = contentIndex::nameTable(name);
+            c.where("rowid IN (SELECT rowid FROM " + schema + ".\"" + names + "\" WHERE \"" + names + "\" MATCH :ixName)")
+                .bind("ixName", *phrase);
+        }
+    }
+    return c.andAlso(condition);
 }
 
 // The rows of "SELECT * FROM table" with the condition, or nothing when the table is
@@ -46,13 +69,16 @@ std::optional<std::vector<Row>> select(platform::Database& db, std::string_view 
     return rows;
 }
 
-// Opens the file and selects; nothing when the file or the table is missing.
+// Selects from the file's kept connection; nothing when the file or the table is missing.
+// The index narrows the rows when the file has one.
 template <class Row>
-std::optional<std::vector<Row>> selectFrom(const std::filesystem::path& file, std::string_view table,
-                                           const Condition& condition, const std::vector<RowField<Row>>& fields) {
-    auto db = openContent(file);
-    if (!db) return std::nullopt;
-    return select(*db, table, condition, fields);
+std::optional<std::vector<Row>> selectFrom(ContentConnections& connections, const std::filesystem::path& file,
+                                           std::string_view table, const Condition& condition,
+                                           const std::vector<RowField<Row>>& fields, const Narrowing& narrowing = {}) {
+    auto open = connections.open(file);
+    if (!open.db) return std::nullopt;
+    if (open.indexed) return select(*open.db, table, narrowed(condition, table, narrowing), fields);
+    return select(*open.db, table, condition, fields);
 }
 
 // Nothing for an empty list: the form of the lookups whose empty result is "nothing".

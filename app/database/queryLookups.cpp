@@ -35,9 +35,13 @@ const std::vector<std::string>& Query::customSearchColumns() {
     return columns;
 }
 
-Condition Query::scopeCondition() const {
+std::string Query::searchScope() const {
     const nlohmann::json where = setting("queryWhere");
-    const std::string scope = where.is_string() ? where.get<std::string>() : "aroundMe";
+    return where.is_string() ? where.get<std::string>() : "aroundMe";
+}
+
+Condition Query::scopeCondition() const {
+    const std::string scope = searchScope();
     Condition c;
     if (scope == "aroundMe") {
         BoundingBox box = GpsLib::gpsGetBoundingBox(context_.gpsLib.curLat, context_.gpsLib.curLon, kSearchRadiusKm);
@@ -54,6 +58,11 @@ Condition Query::scopeCondition() const {
     return c.where("regId = :regId").bindOptional("regId", asId(setting("queryRegId")));
 }
 
+std::optional<BoundingBox> Query::scopeBox(const std::string& mode) const {
+    if (mode != kRestricted || searchScope() != "aroundMe") return std::nullopt;
+    return GpsLib::gpsGetBoundingBox(context_.gpsLib.curLat, context_.gpsLib.curLon, kSearchRadiusKm);
+}
+
 std::vector<PoiRow> Query::getItemsFromTable(const std::vector<ItemRef>& refs) const {
     std::vector<PoiRow> rows;
     // Places first, then events, each in list order; a reference listed twice gives its row twice.
@@ -63,7 +72,7 @@ std::vector<PoiRow> Query::getItemsFromTable(const std::vector<ItemRef>& refs) c
         const char* table;
     } kinds[] = {{0, poiFilename, "poi"}, {1, eventFilename, "events"}};
     for (const auto& kind : kinds) {
-        auto db = openContent(context_.folders.documents / kind.file);
+        platform::Database* db = connections_.open(context_.folders.documents / kind.file).db;
         if (!db) continue;
         for (const auto& ref : refs) {
             if (ref.type != kind.type) continue;
@@ -83,8 +92,10 @@ std::vector<PoiRow> Query::getItemsFromTable(const std::vector<ItemRef>& refs) c
 std::vector<PoiRow> Query::querySearchPoi(const std::string& text, const std::string& mode) const {
     Condition c;
     c.where(std::string("stripName LIKE :text") + kLikeEscape).bind("text", containsPattern(text));
+    Narrowing narrowing{scopeBox(mode), text};
     if (mode == kRestricted) c.andAlso(scopeCondition());
-    return selectFrom(context_.folders.documents / poiFilename, "poi", c, contentFields::poi()).value_or(std::vector<PoiRow>{});
+    return selectFrom(connections_, context_.folders.documents / poiFilename, "poi", c, contentFields::poi(), narrowing)
+        .value_or(std::vector<PoiRow>{});
 }
 
 std::vector<PoiRow> Query::querySearchCustom(const std::string& codes, const std::string& column,
@@ -102,13 +113,15 @@ std::vector<PoiRow> Query::querySearchCustom(const std::string& codes, const std
     }
     c.where("(" + any + ")");
     if (mode == kRestricted) c.andAlso(scopeCondition());
-    return selectFrom(context_.folders.documents / poiFilename, "poi", c, contentFields::poi()).value_or(std::vector<PoiRow>{});
+    return selectFrom(connections_, context_.folders.documents / poiFilename, "poi", c, contentFields::poi(),
+                      Narrowing{scopeBox(mode), std::nullopt})
+        .value_or(std::vector<PoiRow>{});
 }
 
 const std::map<std::int64_t, std::string>& Query::queryRegionsIdToName() {
     static const std::map<std::int64_t, std::string> kNone;
     if (regionIdToName) return *regionIdToName;
-    auto rows = selectFrom(context_.folders.documents / regionsFilename, "regions", Condition{}, contentFields::region());
+    auto rows = selectFrom(connections_, context_.folders.documents / regionsFilename, "regions", Condition{}, contentFields::region());
     // Kept only once read: a call before the first download must not fix an empty map for the run.
     if (!rows) return kNone;
     regionIdToName.emplace();
@@ -123,24 +136,23 @@ const std::map<std::int64_t, std::string>& Query::queryRegionsIdToName() {
 
 std::vector<RegionRow> Query::queryRegionsInfo(const nlohmann::json& which) const {
     auto file = context_.folders.documents / regionsFilename;
-    if (which == "all") return selectFrom(file, "regions", Condition{}, contentFields::region()).value_or(std::vector<RegionRow>{});
+    if (which == "all") return selectFrom(connections_, file, "regions", Condition{}, contentFields::region()).value_or(std::vector<RegionRow>{});
     Condition c;
     c.where("regId = :regId").bindOptional("regId", asId(which));
-    auto rows = selectFrom(file, "regions", c, contentFields::region()).value_or(std::vector<RegionRow>{});
+    auto rows = selectFrom(connections_, file, "regions", c, contentFields::region()).value_or(std::vector<RegionRow>{});
     if (rows.size() > 1) rows.resize(1);
     return rows;
 }
 
 std::vector<CityRow> Query::loadCityFromDB() const {
-    return selectFrom(context_.folders.documents / poiFilename, "city", Condition{}, contentFields::city())
+    return selectFrom(connections_, context_.folders.documents / poiFilename, "city", Condition{}, contentFields::city())
         .value_or(std::vector<CityRow>{});
 }
 
 std::optional<std::vector<CircuitRow>> Query::getICircuit() const {
-    auto rows = selectFrom(context_.folders.documents / iCircuitFilename, "circuit", Condition{}, contentFields::circuit());
+    auto rows = selectFrom(connections_, context_.folders.documents / iCircuitFilename, "circuit", Condition{}, contentFields::circuit());
     if (!rows) return std::nullopt;
-    const nlohmann::json where = setting("queryWhere");
-    const std::string scope = where.is_string() ? where.get<std::string>() : "aroundMe";
+    const std::string scope = searchScope();
     std::function<bool(const CircuitRow&)> keep;
     if (scope == "aroundMe") {
         BoundingBox box = GpsLib::gpsGetBoundingBox(context_.gpsLib.curLat, context_.gpsLib.curLon, kSearchRadiusKm);
@@ -173,39 +185,39 @@ std::optional<std::vector<CircuitRow>> Query::getICircuit() const {
 
 std::optional<std::vector<TravelOfferRow>> Query::getAllTravelOffers() const {
     return nothingWhenEmpty(
-        selectFrom(context_.folders.documents / travelOffer, "travelOffer", Condition{}, contentFields::travelOffer()));
+        selectFrom(connections_, context_.folders.documents / travelOffer, "travelOffer", Condition{}, contentFields::travelOffer()));
 }
 
 std::optional<std::vector<OriginRow>> Query::getWhereAreYou() const {
     return nothingWhenEmpty(
-        selectFrom(context_.folders.documents / whereAreYou, "whereAreYou", Condition{}, contentFields::origin()));
+        selectFrom(connections_, context_.folders.documents / whereAreYou, "whereAreYou", Condition{}, contentFields::origin()));
 }
 
 std::optional<std::vector<InfoCategoryRow>> Query::getUsefullInfo() const {
     return nothingWhenEmpty(
-        selectFrom(context_.folders.documents / usefullInfo, "category", Condition{}, contentFields::infoCategory()));
+        selectFrom(connections_, context_.folders.documents / usefullInfo, "category", Condition{}, contentFields::infoCategory()));
 }
 
 std::optional<std::vector<InfoItemRow>> Query::getListFromUsefullInfoCatId(const std::string& catId) const {
     Condition c;
     c.where("catId = :catId").bind("catId", catId);
-    return nothingWhenEmpty(selectFrom(context_.folders.documents / usefullInfo, "item", c, contentFields::infoItem()));
+    return nothingWhenEmpty(selectFrom(connections_, context_.folders.documents / usefullInfo, "item", c, contentFields::infoItem()));
 }
 
 std::vector<InfoItemRow> Query::getListFromHelpApp() const {
-    return selectFrom(context_.folders.documents / helpApp, "item", Condition{}, contentFields::infoItem())
+    return selectFrom(connections_, context_.folders.documents / helpApp, "item", Condition{}, contentFields::infoItem())
         .value_or(std::vector<InfoItemRow>{});
 }
 
 std::vector<MemberRow> Query::getMembersList() const {
-    return selectFrom(context_.folders.documents / poiFilename, "members", Condition{}, contentFields::member())
+    return selectFrom(connections_, context_.folders.documents / poiFilename, "members", Condition{}, contentFields::member())
         .value_or(std::vector<MemberRow>{});
 }
 
 std::optional<MemberRow> Query::getMembers(const std::string& code) const {
     Condition c;
     c.where("eCat = :code").bind("code", code);
-    auto rows = selectFrom(context_.folders.documents / poiFilename, "members", c, contentFields::member());
+    auto rows = selectFrom(connections_, context_.folders.documents / poiFilename, "members", c, contentFields::member());
     if (!rows || rows->empty()) return std::nullopt;
     return rows->front();
 }
@@ -213,13 +225,13 @@ std::optional<MemberRow> Query::getMembers(const std::string& code) const {
 std::optional<std::vector<FeatureRow>> Query::init(const std::string& folder) const {
     auto dir = platform::safeJoin(context_.folders.documents, folder);
     if (!dir) return std::nullopt;
-    return selectFrom(*dir / newFeatureFilename, "features", Condition{}, contentFields::feature());
+    return selectFrom(connections_, *dir / newFeatureFilename, "features", Condition{}, contentFields::feature());
 }
 
 bool Query::isSurveyAvailable(const std::string& path) const {
     auto file = platform::safeJoin(context_.folders.documents, path);
     if (!file) return false;
-    auto db = openContent(*file);
+    platform::Database* db = connections_.open(*file).db;
     if (!db || !db->tableExists(kSurveyTable)) return false;
     auto st = db->prepare("SELECT id FROM \"sondage\" LIMIT 1");
     if (!st || !st->step()) return false;

@@ -148,6 +148,7 @@ void UpdateApp::downloadDB(const PackageEntry& entry, const std::string& title) 
         return;
     }
     packageDownload_ = *temporary;
+    packageTitle_ = title;
     auto onProgress = [this, title](std::uint64_t done, std::uint64_t total) {
         constexpr double kWhole = 100;
         long percent = total == 0 ? static_cast<long>(kWhole)
@@ -173,16 +174,23 @@ void UpdateApp::onPackageDownloaded(const PackageEntry& entry, const platform::D
     }
     fs::path zip = result.path;
     installedZip_ = zip;
-    installJob_ = installer_.installAsync(zip, guide_.sys().folders().documents,
-                                          [this, entry, zip](const InstallResult& installed) {
-                                              onPackageInstalled(entry, zip, installed);
-                                          });
+    // The index build is the install's long step: the hour-glass shows its share.
+    auto onIndexProgress = [this, title = packageTitle_](double share) {
+        constexpr double kWhole = 100;
+        guide_.uiLib->displayHourGlass(
+            {UiLib::HourGlassParams::kSetTexts, 1, std::to_string(std::lround(share * kWhole)) + "%", title});
+    };
+    installJob_ = installer_.installAsync(
+        zip, guide_.sys().folders().documents,
+        [this, entry, zip](const InstallResult& installed) { onPackageInstalled(entry, zip, installed); },
+        onIndexProgress);
 }
 
 void UpdateApp::onPackageInstalled(const PackageEntry& entry, const fs::path& zip, const InstallResult& result) {
     installJob_ = {};
     installedZip_.clear();
     removeQuietly(zip);
+    for (const auto& note : result.notes) consoleLog("update: " + note);
     if (result.ok) {
         guide_.fileLib->setAppleCloudStorageState(result.files);
         const std::string name = packageNameOf(entry);

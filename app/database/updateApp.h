@@ -131,6 +131,7 @@ private:
     PackageInstaller installer_;
     platform::Handle installJob_;
     std::filesystem::path versionsDownload_, packageDownload_, installedZip_;
+    std::string packageTitle_;  // the hour-glass title of the package being fetched and installed
     std::vector<std::filesystem::path> abandoned_;
     platform::Handle versionPoll_;
     std::optional<Run> run_;

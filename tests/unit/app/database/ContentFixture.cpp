@@ -1,5 +1,7 @@
 #include "ContentFixture.h"
 
+#include <map>
+
 #include "platform/storage/Sqlite.h"
 #include "platform/storage/Zip.h"
 #include "tools/contentgen/ContentLayout.h"
@@ -27,13 +29,15 @@ struct Generated {
     }
 };
 
-Generated generate() {
-    Generated g{makeTempFolder("valdoria-content"), {}};
+// Into a Generated made in place: a copy would remove the folder when it goes.
+void generate(Generated& g, int scale) {
+    g.root = makeTempFolder("valdoria-content");
     valdoria::contentgen::GeneratorOptions options;
     options.territoryFile = fs::path(VALDORIA_SOURCE_DIR) / "data/territory.json";
     options.outDir = g.root / "server";
     options.seed = kSeed;
     options.date = kDate;
+    options.scale = scale;
     std::string error;
     if (!valdoria::contentgen::generateContent(options, nullptr, &error)) throw std::runtime_error(error);
     g.documents = g.root / "documents";
@@ -42,14 +46,18 @@ Generated generate() {
         fs::path zip = options.outDir / valdoria::contentgen::kPackagesFolder / "fr" / (name + ".zip");
         if (!platform::Zip::unpackInto(zip, g.documents, platform::ZipProgressFn{}, &error)) throw std::runtime_error(error);
     }
-    return g;
 }
 
 }  // namespace
 
-const fs::path& pristineDocuments() {
-    static const Generated generated = generate();
-    return generated.documents;
+const fs::path& pristineDocuments(int scale) {
+    static std::map<int, Generated> generated;
+    auto it = generated.find(scale);
+    if (it == generated.end()) {
+        it = generated.try_emplace(scale).first;
+        generate(it->second, scale);
+    }
+    return it->second.documents;
 }
 
 void ContentTest::SetUp() {
@@ -85,7 +93,7 @@ void ContentTest::boot(const std::string& localTime) {
     clock = ownedClock.get();
     sys = std::make_unique<platform::System>(std::move(config), std::move(ownedClock));
     if (fresh) {
-        fs::copy(pristineDocuments(), sys->folders().documents, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(pristineDocuments(contentScale()), sys->folders().documents, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
     appProps = valdoria::initNewPropertyMgr(sys->folders(), "appSettings.params");
     gps = std::make_unique<valdoria::GpsLib>(*sys);

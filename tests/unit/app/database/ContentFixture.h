@@ -22,13 +22,15 @@ inline constexpr std::uint64_t kSeed = 20260615;
 inline constexpr const char* kDate = "2026-06-15";  // a Monday
 inline constexpr const char* kNoon = "2026-06-15 12:00";
 
-// The unpacked French content of the run (made on first use).
-const std::filesystem::path& pristineDocuments();
+// The unpacked French content of the run (made on first use), at scale 1 or a larger one.
+const std::filesystem::path& pristineDocuments(int scale = 1);
 
 // A fresh device on a virtual clock, its documents folder holding a copy of the
 // content, and the settings store, location module, queries and user databases on it.
 class ContentTest : public ::testing::Test {
 protected:
+    // The scale of the content copied in; a test class may take a larger one.
+    virtual int contentScale() const { return 1; }
     void SetUp() override;
     void TearDown() override;
 

@@ -1,5 +1,7 @@
 #include "tests/unit/app/update/UpdateFixture.h"
 
+#include "app/database/contentIndex.h"
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -228,9 +230,11 @@ std::map<std::string, std::string> UpdateTest::filesIn(const fs::path& folder) {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file()) continue;
         std::string name = fs::relative(entry.path(), folder).generic_string();
-        // The guide's own files: the settings, the versions file and the user databases.
+        // The guide's own files: the settings, the versions file, the user databases and
+        // the indexes it builds of the content.
         if (name == "appSettings.params" || name == "dbVersions" || name == "user.db" || name == "myTrip.db" ||
-            name == "budget.db" || name == valdoria::contentManifest::kFileName) {
+            name == "budget.db" || name == valdoria::contentManifest::kFileName ||
+            name.starts_with(std::string(valdoria::contentIndex::kFolder) + "/")) {
             continue;
         }
         std::string bytes = platform::readFile(entry.path()).value_or("");

@@ -3,6 +3,7 @@
 // and the hour-glass's percentages.
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/BackupExclusion.h"
+#include "app/database/contentConnections.h"
 #include "tests/unit/app/update/UpdateFixture.h"
 #include "tests/unit/app/update/ZipCraft.h"
 
@@ -91,6 +92,10 @@ TEST_F(UpdateRunTest, AFirstInstallFetchesEveryPackageInTheLanguageThenReinitial
         EXPECT_TRUE(guide().uiLib->flushAdsTable);
 
         EXPECT_EQ(differences(installedFiles(), referenceFiles(lang)), "") << "every file of every package, in that language";
+        for (const char* indexed : {"data.db", "events.db"}) {
+            valdoria::ContentConnections connections(documents());
+            EXPECT_TRUE(connections.open(documents() / indexed).indexed) << "the guide's index of " << indexed;
+        }
         EXPECT_TRUE(platform::isExcludedFromBackup(documents() / "data.db"));
         EXPECT_TRUE(platform::isExcludedFromBackup(documents() / "newFeatures/features.db"));
         EXPECT_TRUE(noLeftovers());
@@ -320,7 +325,7 @@ TEST_F(UpdateRunTest, TheRunLooksAtItsStatesEvery100Ms) {
     EXPECT_FALSE(update().isUpdating());
 }
 
-TEST_F(UpdateRunTest, TheHourGlassShowsTheShareReceivedAndAHundredWithoutALength) {
+TEST_F(UpdateRunTest, TheHourGlassShowsTheShareReceivedAndAHundredWithoutALengthThenTheIndexBuild) {
     for (bool withLength : {true, false}) {
         SCOPED_TRACE(withLength ? "with Content-Length" : "without Content-Length");
         site->versions["data"] = kStamp;
@@ -331,20 +336,25 @@ TEST_F(UpdateRunTest, TheHourGlassShowsTheShareReceivedAndAHundredWithoutALength
         update().firstTimeUpdate({});
         ASSERT_TRUE(settle());
         EXPECT_EQ(stamp("data"), kNewStamp);
+        // The download's share, then the share of the guide's index built of the package:
+        // each grows and ends at a hundred.
         auto shown = values();
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.back(), "100%");
-        int last = -1;
+        int last = -1, phases = 1;
         for (const auto& value : shown) {
             ASSERT_EQ(value.back(), '%') << value;
             int percent = std::stoi(value.substr(0, value.size() - 1));
-            EXPECT_GE(percent, last) << "the share only grows";
-            EXPECT_LE(percent, 100);
-            if (!withLength) {
+            if (percent < last) {
+                EXPECT_EQ(last, 100) << "the download ended at a hundred before the index began";
+                ++phases;
+            } else if (!withLength && phases == 1) {
                 EXPECT_EQ(percent, 100);
             }
+            EXPECT_LE(percent, 100);
             last = percent;
         }
+        EXPECT_EQ(phases, 2) << "the index build follows the download";
         EXPECT_EQ(titles(), std::vector<std::string>{text("network.updateData") + " 1" + text("network.updateOf") + "1"});
         content().server->clearFaults();
     }

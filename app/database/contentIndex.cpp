@@ -1,0 +1,122 @@
+#include "app/database/contentIndex.h"
+
+#include <sys/stat.h>
+
+#include "platform/storage/Sqlite.h"
+
+namespace valdoria::contentIndex {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+bool runBound(platform::Database& db, const std::string& sql, const std::string& value, std::string* error) {
+    std::string why;
+    auto st = db.prepare(sql, &why);
+    if (!st) return fail(error, why);
+    if (!value.empty() && !st->bind(1, value)) return fail(error, st->error());
+    if (!st->run()) return fail(error, st->error());
+    return true;
+}
+
+bool attachedHasTable(platform::Database& db, const std::string& table) {
+    auto st = db.prepare("SELECT 1 FROM content.sqlite_master WHERE type = 'table' AND name = ?1");
+    return st && st->bind(1, table) && st->step();
+}
+
+// Table names come only from the fixed list above; quoted all the same.
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+}  // namespace
+
+fs::path indexPathFor(const fs::path& documents, const std::string& contentFile) {
+    return documents / kFolder / contentFile;
+}
+
+const std::vector<std::string>& indexedTables(const std::string& contentFile) {
+    static const std::vector<std::string> kPlaces{"poi"}, kEvents{"events"}, kNone;
+    if (contentFile == "data.db") return kPlaces;
+    if (contentFile == "events.db") return kEvents;
+    return kNone;
+}
+
+bool hasNameIndex(const std::string& table) { return table == "poi"; }
+
+std::string boxTable(const std::string& table) { return "box_" + table; }
+std::string nameTable(const std::string& table) { return "name_" + table; }
+
+std::optional<std::string> identityOf(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) +
+           "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+std::optional<std::string> namePhrase(const std::string& text) {
+    size_t characters = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80) ++characters;
+    }
+    if (characters < 3) return std::nullopt;
+    std::string phrase = "\"";
+    for (char c : text) {
+        phrase += c;
+        if (c == '"') phrase += '"';
+    }
+    return phrase + "\"";
+}
+
+bool build(const fs::path& contentFile, const fs::path& index, const std::function<void(double)>& progress,
+           std::string* error) {
+    const std::string name = contentFile.filename().string();
+    const auto& tables = indexedTables(name);
+    auto identity = identityOf(contentFile);
+    if (!identity) return fail(error, "cannot read " + contentFile.string());
+    std::string why;
+    auto db = platform::Database::openReadWrite(index, true, &why);
+    if (!db) return fail(error, "cannot create the index " + index.string() + ": " + why);
+    if (!db->exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", &why)) return fail(error, why);
+    if (!runBound(*db, "ATTACH DATABASE ?1 AS content", contentFile.string(), error)) return false;
+    {
+        platform::Transaction transaction(*db);
+        if (!db->exec("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)", &why)) return fail(error, why);
+        if (!runBound(*db, "INSERT INTO meta VALUES ('source', ?1)", *identity, error)) return false;
+        size_t step = 0;
+        const size_t steps = tables.size() * 2;
+        for (const auto& table : tables) {
+            if (!attachedHasTable(*db, table)) {
+                step += 2;
+                continue;
+            }
+            const std::string box = quoted(boxTable(table)), src = "content." + quoted(table);
+            if (!runBound(*db, "CREATE VIRTUAL TABLE " + box + " USING rtree(id, latMin, latMax, lonMin, lonMax)", "", error) ||
+                !runBound(*db,
+                          "INSERT INTO " + box + " SELECT rowid, lat, lat, lon, lon FROM " + src +
+                              " WHERE typeof(lat) IN ('integer', 'real') AND typeof(lon) IN ('integer', 'real')",
+                          "", error)) {
+                return false;
+            }
+            if (progress) progress(static_cast<double>(++step) / static_cast<double>(steps));
+            if (hasNameIndex(table)) {
+                const std::string names = quoted(nameTable(table));
+                if (!runBound(*db, "CREATE VIRTUAL TABLE " + names + " USING fts5(stripName, content='', tokenize='trigram')", "", error) ||
+                    !runBound(*db,
+                              "INSERT INTO " + names + " (rowid, stripName) SELECT rowid, CAST(stripName AS TEXT) FROM " +
+                                  src + " WHERE stripName IS NOT NULL",
+                              "", error)) {
+                    return false;
+                }
+            }
+            if (progress) progress(static_cast<double>(++step) / static_cast<double>(steps));
+        }
+        if (!transaction.commit(&why)) return fail(error, "cannot write the index: " + why);
+    }
+    return true;
+}
+
+}  // namespace valdoria::contentIndex

@@ -1,0 +1,48 @@
+#pragma once
+// The guide's own index of a content database, built beside it when its package is
+// installed: the content files come from the content server in a format the guide
+// keeps, so what makes the area and name queries fast lives in a database of its own.
+// A box index (R*Tree) holds each row's position and a trigram index its stripped
+// name, both keyed by the content row's rowid. They only narrow the rows a query
+// looks at: the query keeps its own conditions, so its result is the same with or
+// without the index. The index records which file it was built from (inode, size,
+// modification time, which a rename keeps) and is ignored when that file changed.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace valdoria::contentIndex {
+
+// Where the index of a content file of the documents folder lives.
+std::filesystem::path indexPathFor(const std::filesystem::path& documents, const std::string& contentFile);
+// The folder of the indexes, inside the documents folder (hidden, so no package can name it).
+inline constexpr const char* kFolder = ".contentIndex";
+
+// The content tables indexed in a content file (by its file name); empty when none.
+const std::vector<std::string>& indexedTables(const std::string& contentFile);
+bool hasNameIndex(const std::string& table);
+
+// What identifies one version of a file: nothing when it is missing.
+std::optional<std::string> identityOf(const std::filesystem::path& file);
+
+// Builds the index of the content file into a new file at index (which must not exist).
+// progress is told the share done (0..1) after each step.
+bool build(const std::filesystem::path& contentFile, const std::filesystem::path& index,
+           const std::function<void(double)>& progress, std::string* error);
+
+// The SQL names of one table's indexes, in a database attached as kSchema.
+inline constexpr const char* kSchema = "contentIndex";
+std::string boxTable(const std::string& table);
+std::string nameTable(const std::string& table);
+
+// An FTS5 phrase that finds text anywhere in a trigram index; nothing when the text is
+// too short for trigrams (under three characters), where only a scan can answer.
+std::optional<std::string> namePhrase(const std::string& text);
+
+// The box index stores 32-bit floats, so it is asked for a box this much wider
+// (degrees) and the query's exact condition does the rest.
+inline constexpr double kBoxMargin = 1e-4;
+
+}  // namespace valdoria::contentIndex

@@ -1,0 +1,161 @@
+// The guide's content index changes how fast the area and name searches are, never
+// what they find: every search is run twice over the generated content, at scale 1
+// and at scale 20, once as plain SQL over the content files and once narrowed by the
+// index built as an install builds it, and both give the same rows (in any order:
+// the queries promise none). An index left from another version of a file is unused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "ContentFixture.h"
+#include "app/database/contentIndex.h"
+#include "platform/storage/Sqlite.h"
+
+namespace contentfixture {
+namespace {
+
+namespace fs = std::filesystem;
+using valdoria::PoiRow;
+using valdoria::ThematicQuery;
+
+constexpr double kCentreLat = 45.9973606, kCentreLon = -73.2766034;  // the territory's centre
+const char* kCity = "Havre-Orvanne";
+constexpr std::int64_t kRegion = 3;
+
+std::vector<PoiRow> sorted(std::vector<PoiRow> rows) {
+    std::sort(rows.begin(), rows.end(), [](const PoiRow& a, const PoiRow& b) {
+        return std::tie(a.id, a.isEvent, a.name, a.lat, a.lon) < std::tie(b.id, b.isEvent, b.name, b.lat, b.lon);
+    });
+    return rows;
+}
+
+class QueryIndexTest : public ContentTest, public ::testing::WithParamInterface<int> {
+protected:
+    int contentScale() const override { return GetParam(); }
+
+    void buildIndexes() {
+        for (const char* file : {"data.db", "events.db"}) {
+            fs::path index = valdoria::contentIndex::indexPathFor(sys->folders().documents, file);
+            fs::create_directories(index.parent_path());
+            fs::remove(index);
+            std::string error;
+            ASSERT_TRUE(valdoria::contentIndex::build(doc(file), index, {}, &error)) << error;
+        }
+    }
+
+    bool indexAttached(const std::string& file) {
+        valdoria::ContentConnections connections(sys->folders().documents);
+        return connections.open(doc(file)).indexed;
+    }
+
+    // Runs the search both ways and says where they part.
+    template <class Run>
+    void expectSame(const std::string& what, Run run) {
+        query->useContentIndexes(false);
+        auto plain = run();
+        query->useContentIndexes(true);
+        auto indexed = run();
+        EXPECT_EQ(sorted(plain), sorted(indexed)) << what << ": " << plain.size() << " rows plain, " << indexed.size() << " indexed";
+        ++compared;
+        if (!plain.empty()) ++nonEmpty;
+    }
+
+    ThematicQuery area(const std::string& where, double km, const std::string& letter, nlohmann::json when = "today") {
+        ThematicQuery q;
+        q.eType = letter;
+        q.queryWhere = where;
+        q.latCenter = kCentreLat;
+        q.lonCenter = kCentreLon;
+        q.rayon = km;
+        q.city = kCity;
+        q.regId = kRegion;
+        q.when = std::move(when);
+        return q;
+    }
+
+    // Pieces of the content's own stripped names (short and long), and texts that
+    // test the edges: under three characters, upper case, quotes, LIKE's own signs.
+    // At scale 20 fewer of them: each plain search there scans 40 MB.
+    std::vector<std::string> searchTexts(bool large) {
+        std::vector<std::string> texts = {"", "a", "SAINT", "l'", "d'a", "%", "\"la\"", "é"};
+        if (!large) texts.insert(texts.end(), {"de", "a_b", "100%", "zzzq"});
+        auto db = platform::Database::openReadOnly(doc("data.db"));
+        auto st = db->prepare(large ? "SELECT stripName FROM poi WHERE length(stripName) > 8 ORDER BY rowid LIMIT 2"
+                                    : "SELECT stripName FROM poi WHERE length(stripName) > 8 ORDER BY rowid LIMIT 4");
+        while (st && st->step()) {
+            std::string name = st->text(0).value_or("");
+            texts.push_back(name.substr(0, 3));
+            texts.push_back(name.substr(2, 5));
+            texts.push_back(name);
+        }
+        return texts;
+    }
+
+    int compared = 0, nonEmpty = 0;
+};
+
+TEST_P(QueryIndexTest, EverySearchFindsTheSameRowsWithTheIndexAsWithout) {
+    buildIndexes();
+    ASSERT_TRUE(indexAttached("data.db"));
+    ASSERT_TRUE(indexAttached("events.db"));
+    // At scale 20 a sample of the themes: each plain search there reads 40 MB.
+    const bool large = GetParam() > 1;
+    const std::vector<std::string> letters =
+        large ? std::vector<std::string>{"n", "r"} : std::vector<std::string>{"n", "v", "a", "r", "h", "m", "z", "s"};
+
+    for (const std::string& letter : letters) {
+        for (auto [where, km] : {std::pair{"aroundMe", 100.0}, {"aroundMe", 10.0}, {"aroundMe", 0.5}, {"city", 0.0}, {"region", 0.0}}) {
+            ThematicQuery q = area(where, km, letter);
+            expectSame("theme " + letter + " " + where + " " + std::to_string(km),
+                       [&] { return query->queryThematic(q).rows; });
+        }
+    }
+    for (const nlohmann::json& when : {nlohmann::json("today"), nlohmann::json("thisWeek"), nlohmann::json("thisMonth"),
+                                       nlohmann::json(7), nlohmann::json("12")}) {
+        for (double km : {100.0, 10.0}) {
+            ThematicQuery q = area("aroundMe", km, "events", when);
+            expectSame("events " + when.dump() + " " + std::to_string(km), [&] { return query->queryEvents(q).rows; });
+        }
+    }
+    for (double km : {25.0, 100.0, 2.0}) {
+        for (const char* when : {"today", "all"}) {
+            auto run = [&] { return query->queryAllAroundMe(kCentreLat, kCentreLon, km, when); };
+            expectSame("around me places " + std::to_string(km), [&] { return run().places; });
+            expectSame("around me events " + std::to_string(km), [&] { return run().events; });
+        }
+    }
+    const std::vector<std::string> texts = searchTexts(large);
+    for (nlohmann::json scope : {nlohmann::json{{"queryWhere", "aroundMe"}}, nlohmann::json{{"queryWhere", "city"}, {"queryCityName", kCity}},
+                                 nlohmann::json{{"queryWhere", "region"}, {"queryRegId", kRegion}}}) {
+        setScope(scope);
+        for (const auto& text : texts) {
+            for (const char* mode : {"all", "restricted"}) {
+                expectSame("name \"" + text + "\" " + mode + " " + scope.dump(), [&] { return query->querySearchPoi(text, mode); });
+            }
+        }
+        for (const char* mode : {"all", "restricted"}) {
+            expectSame(std::string("custom ") + mode, [&] { return query->querySearchCustom("a,b", "eAct", mode); });
+        }
+    }
+    // The comparison means something only where the searches find rows.
+    EXPECT_GT(nonEmpty, compared / 2);
+}
+
+TEST_P(QueryIndexTest, AnIndexOfAnotherVersionOfTheFileIsNotUsed) {
+    buildIndexes();
+    // The file changes after its index was built: rows go and a name changes.
+    execOn("data.db", "DELETE FROM poi WHERE rowid % 3 = 0; UPDATE poi SET stripName = 'qqqzzz' WHERE rowid % 3 = 1");
+    EXPECT_FALSE(indexAttached("data.db"));
+    EXPECT_TRUE(indexAttached("events.db"));
+    ThematicQuery q = area("aroundMe", 100, "n");
+    expectSame("theme after the change", [&] { return query->queryThematic(q).rows; });
+    expectSame("name after the change", [&] { return query->querySearchPoi("qqqzzz", "all"); });
+    EXPECT_FALSE(query->querySearchPoi("qqqzzz", "all").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, QueryIndexTest, ::testing::Values(1, 20),
+                         [](const auto& info) { return "scale" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace contentfixture
