@@ -32,6 +32,24 @@ bool severalDrawnChildren(const Group& g) {
     return false;
 }
 
+// What an object may paint beyond its box: half a stroke, anti-aliasing, a glyph's overhang.
+constexpr double kPaintMargin = 4;
+
+// Whether a leaf object's box, widened by what it may paint beyond it, misses the
+// clip (both in the object's own coordinates, where the clip's extents are a box
+// that holds the whole clip): then drawing it would change no pixel.
+bool outsideClip(cairo_t* cr, const DisplayObject& obj) {
+    if (obj.kind() == ObjectKind::Group || obj.kind() == ObjectKind::Container) return false;
+    double x1, y1, x2, y2;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    Bounds b = obj.localBounds();
+    double margin = kPaintMargin;
+    if (obj.kind() != ObjectKind::Text && obj.kind() != ObjectKind::Image) {
+        margin += static_cast<const Shape&>(obj).strokeWidth;
+    }
+    return b.xMax + margin < x1 || b.xMin - margin > x2 || b.yMax + margin < y1 || b.yMin - margin > y2;
+}
+
 }  // namespace
 
 Renderer::Renderer() : ownText_(std::make_unique<PangoTextEngine>()), text_(ownText_.get()) {}
@@ -70,6 +88,10 @@ void Renderer::draw(PaintContext& pc, const DisplayObject& obj, double inherited
     cairo_save(cr);
     cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
     cairo_transform(cr, &cm);
+    if (outsideClip(cr, obj)) {
+        cairo_restore(cr);
+        return;
+    }
     switch (obj.kind()) {
         case ObjectKind::Container: {
             Bounds clip = static_cast<const Container&>(obj).clipBounds();

@@ -322,3 +322,18 @@ TEST(Renderer, RedrawingReusesCachedMasks) {
     s.draw();
     EXPECT_EQ(s.renderer.masks().size(), masks + 1) << "a new size is a new mask";
 }
+
+// Objects wholly outside the clip are skipped; one whose box lies outside but whose
+// stroke reaches in is still drawn, so skipping never changes a pixel.
+TEST(Renderer, ObjectsOutsideTheClipAreSkippedButAStrokeThatReachesInIsDrawn) {
+    Scene s;
+    for (int i = 0; i < 50; ++i) s.rect(100 + i * 10, 100, 5, 5, kBlue);  // far off the frame
+    Rect* edge = s.rect(-5, 25, 6, 6, kWhite);  // box ends at x = -2: only its stroke enters
+    edge->strokeWidth = 6;
+    edge->setStrokeColor(kRed);
+    const Frame& f = s.draw();
+    Ink ink = inkOf(f);
+    ASSERT_TRUE(ink.any()) << "the stroke that reaches into the frame is drawn";
+    EXPECT_EQ(ink.xMin, 0);
+    EXPECT_LE(ink.xMax, 4);
+}
