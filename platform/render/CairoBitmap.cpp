@@ -15,8 +15,8 @@ uint32_t channel8(double v) { return static_cast<uint32_t>(std::lround(std::clam
 // Tints are told apart at 8 bits a channel, the precision they are drawn with.
 uint32_t tintKey(Color c) { return (channel8(c.r) << 16) | (channel8(c.g) << 8) | channel8(c.b); }
 
-cairo_surface_t* multiplied(cairo_surface_t* src, uint32_t key) {
-    int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+// The rectangle x, y, w, h of src, its colours multiplied by the tint of key.
+cairo_surface_t* multiplied(cairo_surface_t* src, uint32_t key, int x0, int y0, int w, int h) {
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_surface_flush(src);
     const unsigned char* in = cairo_image_surface_get_data(src);
@@ -27,7 +27,7 @@ cairo_surface_t* multiplied(cairo_surface_t* src, uint32_t key) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             uint32_t p;
-            std::memcpy(&p, in + static_cast<size_t>(y) * inStride + x * 4, 4);
+            std::memcpy(&p, in + static_cast<size_t>(y + y0) * inStride + (x + x0) * 4, 4);
             // Premultiplied colours stay premultiplied when scaled by a factor below one.
             uint32_t q = (p & 0xff000000u) | (mul((p >> 16) & 0xff, tr) << 16) | (mul((p >> 8) & 0xff, tg) << 8) |
                          mul(p & 0xff, tb);
@@ -54,20 +54,25 @@ size_t CairoBitmap::byteSize() const {
     return static_cast<size_t>(cairo_image_surface_get_stride(surface_)) * static_cast<size_t>(height_);
 }
 
-cairo_surface_t* CairoBitmap::tinted(Color tint) {
+cairo_surface_t* CairoBitmap::tintedRegion(Color tint, int x, int y, int w, int h) {
     uint32_t key = tintKey(tint);
-    if (key == 0xffffffu) return surface_;
-    auto it = std::find_if(tints_.begin(), tints_.end(), [key](const TintedCopy& t) { return t.key == key; });
+    const bool whole = x == 0 && y == 0 && w == width_ && h == height_;
+    if (key == 0xffffffu) {
+        return whole ? cairo_surface_reference(surface_) : cairo_surface_create_for_rectangle(surface_, x, y, w, h);
+    }
+    auto it = std::find_if(tints_.begin(), tints_.end(), [&](const TintedCopy& t) {
+        return t.key == key && t.x == x && t.y == y && t.w == w && t.h == h;
+    });
     if (it != tints_.end()) {
         std::rotate(it, it + 1, tints_.end());
-        return tints_.back().surface;
+        return cairo_surface_reference(tints_.back().surface);
     }
     if (tints_.size() >= kTintedCopies) {
         cairo_surface_destroy(tints_.front().surface);
         tints_.erase(tints_.begin());
     }
-    tints_.push_back({key, multiplied(surface_, key)});
-    return tints_.back().surface;
+    tints_.push_back({key, x, y, w, h, multiplied(surface_, key, x, y, w, h)});
+    return cairo_surface_reference(tints_.back().surface);
 }
 
 }  // namespace platform

@@ -24,15 +24,20 @@ public:
     size_t byteSize() const;
 
     _cairo_surface* surface() const { return surface_; }
-    // The picture with every colour multiplied by tint's (its alpha is left to the
-    // caller). Copies are kept for the last few tints, as tints rarely change.
-    _cairo_surface* tinted(Color tint);
+    // The pixels of a rectangle of the picture (x, y, w, h inside it) with every
+    // colour multiplied by tint's (its alpha is left to the caller), as a surface of
+    // the rectangle's size: an untinted whole picture is the picture itself, anything
+    // else a copy. Only the rectangle is tinted, so an icon cut from a large sheet
+    // costs its own pixels. Copies are kept for the last few tints and rectangles,
+    // as they rarely change; the caller releases its reference.
+    _cairo_surface* tintedRegion(Color tint, int x, int y, int w, int h);
 
-    static constexpr size_t kTintedCopies = 4;
+    static constexpr size_t kTintedCopies = 32;
 
 private:
     struct TintedCopy {
         uint32_t key = 0;
+        int x = 0, y = 0, w = 0, h = 0;
         _cairo_surface* surface = nullptr;
     };
     _cairo_surface* surface_;

@@ -33,13 +33,9 @@ void paintImage(PaintContext& pc, const Image& image, double alpha) {
     PixelRegion region = coveringRegion(image, bitmap->pixelWidth(), bitmap->pixelHeight());
     if (region.w <= 0 || region.h <= 0) return;
 
-    cairo_surface_t* pixels = bitmap->tinted(image.tint);
-    // A sheet frame is cut out as a view of its own, so that filtering at the
+    // A sheet frame is cut out as a surface of its own, so that filtering at the
     // frame's edges repeats its own border pixels instead of the neighbour frame's.
-    bool whole = region.x == 0 && region.y == 0 && region.w == bitmap->pixelWidth() && region.h == bitmap->pixelHeight();
-    cairo_surface_t* source =
-        whole ? cairo_surface_reference(pixels)
-              : cairo_surface_create_for_rectangle(pixels, region.x, region.y, region.w, region.h);
+    cairo_surface_t* source = bitmap->tintedRegion(image.tint, region.x, region.y, region.w, region.h);
 
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
     double sx = image.srcW / box.width(), sy = image.srcH / box.height();
