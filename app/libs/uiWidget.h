@@ -2,6 +2,7 @@
 // The widget module of the toolkit. This part makes the two buttons nearly every
 // screen builds its controls from (UiButton, RectButton); each is a display group
 // owned by the group the caller gives and goes with it.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "app/libs/RectButton.h"
+#include "app/libs/StarRating.h"
 #include "app/libs/UiButton.h"
 
 namespace valdoria {
@@ -26,6 +28,35 @@ public:
     void useButtonColours(UiButtonParams& params) const;
     // The key and its icon (nullptr without iconName or when it does not load).
     std::pair<RectButton*, platform::Image*> createRectButton(RectButtonParams params);
+
+    // --- Star rating (StarRating.cpp): the rating and the y just below the star row. With a
+    // preset rating the callback has already run when this returns.
+    std::pair<std::unique_ptr<StarRating>, double> createStarRating(StarRatingParams params);
+
+    // --- Distance slider (uiWidgetDistanceSlider.cpp): a search radius picked on a fixed
+    // ladder of 43 distances from 250 m to 225 km. Every callback receives kilometres.
+    static constexpr int kDistanceSteps = 43;
+    // Below 1 km in metres, the others in kilometres.
+    static const std::array<double, kDistanceSteps> kDistanceLadder;
+    struct DistanceSliderParams {
+        platform::Group* group = nullptr;
+        double radius = 0;                             // the current radius in km
+        std::function<void(double)> callback;          // when the finger lifts
+        std::function<void(double)> initCallback;      // when the finger goes down
+        std::function<void(double)> realTimeCallback;  // on every slider event
+        std::optional<double> width;                   // default: content width - 30
+        // The position: the top-left corner (left, top), else the centre (x, y).
+        std::optional<double> x, y, left, top;
+        // Shows the distance above the slider (needs top), written by distanceText
+        // (the location module's distanceToString).
+        bool showDistance = false;
+        std::function<std::string(double)> distanceText;
+    };
+    void createDistanceSlider(const DistanceSliderParams& params);
+    // The distance in km under a slider value from 0 to 100.
+    static double distanceAtSliderValue(double value);
+    // The slider value that shows a radius in km; nothing for a radius on no step.
+    static std::optional<double> sliderValueForRadius(double km);
 
     // --- Over-message (uiWidgetOverMsg.cpp): a framed text that slides in over a dimmed
     // screen, stays and slides out, or closes at once when the dim is touched. It removes

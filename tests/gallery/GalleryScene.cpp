@@ -31,6 +31,7 @@ void GalleryScene::onCreate(const platform::SceneEvent&) {
 
 void GalleryScene::build() {
     view().removeAll();
+    seen_ = nullptr;
     UiLib& ui = *app_.uiLib;
     ui.selectUISheme(white_ ? "white" : "dark");
     platform::Group& g = view();
@@ -39,8 +40,10 @@ void GalleryScene::build() {
         drawButtonsPage(g);
     } else if (page_ == Page::Texts) {
         drawTextsPage(g);
-    } else {
+    } else if (page_ == Page::More) {
         drawMore(g, ui.viewY + ui.ySpace);
+    } else {
+        drawInputs(g);
     }
     UiLib::TitleBarParams bar;
     bar.group = &g;
@@ -49,7 +52,9 @@ void GalleryScene::build() {
         page_ = Page::Buttons;
         build();
     };
-    bar.title = page_ == Page::Buttons ? "Buttons of the toolkit" : "Texts of the toolkit";
+    bar.title = page_ == Page::Buttons  ? "Buttons of the toolkit"
+                : page_ == Page::Inputs ? "Inputs of the toolkit"
+                                        : "Texts of the toolkit";
     bar.upperTitle = true;
     ui.displayTitleBar(bar);
     drawBottomBar(g);
@@ -276,14 +281,61 @@ void GalleryScene::drawMore(platform::Group& pane, double y) {
     }
 }
 
+void GalleryScene::drawInputs(platform::Group& g) {
+    UiLib& ui = *app_.uiLib;
+    valdoria::StarRatingParams stars;
+    stars.group = &g;
+    stars.x = kInputsX;
+    stars.y = kStarsY;
+    stars.label = "castle";
+    stars.rating = rating_ && rating_->getStarValue() ? *rating_->getStarValue() : 3;
+    stars.callback = [this](int level, const nlohmann::json& label) {
+        ratingSeen_ = "picked " + std::to_string(level) + " for " + label.get<std::string>();
+        if (seen_) seen_->setText(seenLine());
+    };
+    rating_ = app_.uiWidget->createStarRating(stars).first;
+
+    // The distance is written in white: the screens that show it put the slider on a dark band.
+    platform::Rect* band = app_.sys->display().newRect(&g, 0, kSliderTop - 10, ui.screenW, 70);
+    band->anchorX = band->anchorY = 0;
+    band->setFillColor(ui.menuBkColor);
+    valdoria::UiWidget::DistanceSliderParams slider;
+    slider.group = &g;
+    slider.radius = radiusKm_;
+    slider.left = kInputsX;
+    slider.top = kSliderTop;
+    slider.width = kSliderWidth;
+    slider.showDistance = true;
+    slider.distanceText = [this](double km) { return gpsLib_.distanceToString(km); };
+    slider.realTimeCallback = [this](double km) {
+        radiusKm_ = km;
+        if (seen_) seen_->setText(seenLine());
+    };
+    slider.initCallback = [this](double) { ++downs_; };
+    slider.callback = [this](double km) {
+        ++lifts_;
+        radiusKm_ = km;
+        if (seen_) seen_->setText(seenLine());
+    };
+    app_.uiWidget->createDistanceSlider(slider);
+    seen_ = ui.newTextBlock(&g, seenLine(), kInputsX, kSeenY, ui.screenW - 2 * kInputsX, ui.fontText,
+                            ui.fontNormalSize, ui.stdDisplayText);
+}
+
+std::string GalleryScene::seenLine() const {
+    return "Rating: " + ratingSeen_ + ". Radius " + gpsLib_.distanceToString(radiusKm_) + ", " +
+           std::to_string(downs_) + " down, " + std::to_string(lifts_) + " lift" + (lifts_ == 1 ? "" : "s") + ".";
+}
+
 void GalleryScene::drawBottomBar(platform::Group& g) {
     UiLib& ui = *app_.uiLib;
     ui.displayBottomBar({&g, std::nullopt, std::nullopt});
-    const char* names[] = {"Buttons", "Texts", "More", white_ ? "Dark" : "White"};
-    const char* icons[] = {"mainScreen", "newsBar", "BookBar", "settings"};
-    const Page pages[] = {Page::Buttons, Page::Texts, Page::More};
-    const double cell = ui.screenW / 4;
-    for (int i = 0; i < 4; ++i) {
+    const char* names[] = {"Buttons", "Texts", "More", "Inputs", white_ ? "Dark" : "White"};
+    const char* icons[] = {"mainScreen", "newsBar", "BookBar", "rateItem", "settings"};
+    const Page pages[] = {Page::Buttons, Page::Texts, Page::More, Page::Inputs};
+    constexpr int kCells = 5, kSchemeCell = 4;
+    const double cell = ui.screenW / kCells;
+    for (int i = 0; i < kCells; ++i) {
         UiButtonParams p;
         p.group = &g;
         p.x = i * cell;
@@ -297,7 +349,7 @@ void GalleryScene::drawBottomBar(platform::Group& g) {
         p.iconW = p.iconH = ui.mainTabBarIconSize * 1.3;
         p.iconSheet = ui.AppImageSheet;
         p.iconSheetRef = ui.AppImageSheetRef;
-        const bool current = i < 3 && page_ == pages[i];
+        const bool current = i < kSchemeCell && page_ == pages[i];
         p.rcBkColor = platform::Color{0, 0, 0, 0.005};
         p.rcSelBkColor = platform::Color{0, 0, 0, 0.2};
         p.textColor = current ? ui.bottomBarSelectText : ui.textBottomBar;
@@ -305,7 +357,7 @@ void GalleryScene::drawBottomBar(platform::Group& g) {
         p.textSelColor = ui.bottomBarSelectText;
         p.iconSelColor = ui.bottomBarSelectText;
         p.callBack = [this, i, pages](UiButton&) {
-            if (i == 3) white_ = !white_;
+            if (i == kSchemeCell) white_ = !white_;
             else page_ = pages[i];
             // Rebuilt after this touch is over, since the rebuild removes the button.
             app_.sys->loop().post([this] { build(); });

@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
         auto app = std::make_unique<valdoria::testing::UiTestApp>();
         app->onStart = [](valdoria::testing::UiTestApp& a) {
             writeBackground(a.sys->folders().documents / "app" / "whatToDo.jpg");
-            a.sys->scenes().registerScene("gallery", [&a] { return std::make_unique<gallery::GalleryScene>(a); });
+            a.sys->scenes().registerScene("gallery",
+                                          [&a] { return std::make_unique<gallery::GalleryScene>(a, *a.gpsLib); });
             a.sys->scenes().gotoScene("gallery");
         };
         return app;

@@ -1,11 +1,12 @@
 #pragma once
 // A bare app for tests of the UI toolkit on the headless host: the settings store,
-// the language and the UI context, without the guide's start-up or screens, so a
+// the language, the UI context and the location module (not started), without the guide's start-up or screens, so a
 // test (or the gallery) draws exactly what it asks for.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/libs/gpsLib.h"
 #include "app/libs/propertyMgr.h"
 #include "app/libs/uiLib.h"
 #include "app/libs/uiWidget.h"
@@ -28,6 +29,7 @@ public:
         uiLib = std::make_unique<UiLib>(system, localization);
         uiLib->init();
         uiWidget = std::make_unique<UiWidget>(*uiLib);
+        gpsLib = std::make_unique<GpsLib>(system);
         if (onStart) onStart(*this);
     }
 
@@ -36,6 +38,8 @@ public:
     std::unique_ptr<Localization> localization;
     std::unique_ptr<UiLib> uiLib;
     std::unique_ptr<UiWidget> uiWidget;
+    // Not started: the distance texts and the offline map's level fields.
+    std::unique_ptr<GpsLib> gpsLib;
     std::function<void(UiTestApp&)> onStart;
 };
 

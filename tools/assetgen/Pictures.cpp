@@ -102,6 +102,54 @@ bool writeMobility(const fs::path& root, const MobilityIcon& icon, int scale, st
     return savePng(c.surface.get(), root / pictureFileFor(file, scale), error);
 }
 
+// Distance slider sheets, one per scheme: 203 x 35 holding the left end, the
+// middle and the right end of the track, the fill left of the handle (each 16 x 5,
+// at x 0, 40, 80 and 124) and the round handle (35 x 35 at x 168).
+struct SliderLook {
+    const char* file;
+    Rgba track, fill, handle, handleRim;
+};
+constexpr SliderLook kSliders[] = {
+    {"icons/app/sliderSheet.png", {0.78, 0.78, 0.8, 0.9}, {0.72, 0.86, 0.1}, {0.95, 0.95, 0.96}, {0.3, 0.32, 0.4}},
+    {"icons/app/blackSliderSheet.png", {0.25, 0.26, 0.3, 0.9}, {0.12, 0.38, 0.6}, {0.2, 0.22, 0.27}, {0.9, 0.9, 0.92}},
+};
+constexpr double kSliderSheetW = 203, kSliderSheetH = 35, kSliderFrameW = 16, kSliderFrameH = 5;
+constexpr double kSliderHandleX = 168, kSliderHandle = 35;
+
+bool writeSliderSheet(const fs::path& root, const SliderLook& look, int scale, std::string& error) {
+    Canvas c(static_cast<int>(kSliderSheetW * scale), static_cast<int>(kSliderSheetH * scale));
+    cairo_t* cr = c.cr.get();
+    cairo_scale(cr, scale, scale);
+    const double h = kSliderFrameH, r = h / 2;
+    auto colour = [cr](const Rgba& k) { cairo_set_source_rgba(cr, k.r, k.g, k.b, k.a); };
+    // Left end: rounded at its left; right end: rounded at its right.
+    colour(look.fill);
+    cairo_arc(cr, r, r, r, M_PI / 2, 3 * M_PI / 2);
+    cairo_rectangle(cr, r, 0, kSliderFrameW - r, h);
+    cairo_fill(cr);
+    colour(look.track);
+    cairo_rectangle(cr, 40, 0, kSliderFrameW, h);
+    cairo_fill(cr);
+    cairo_arc(cr, 80 + kSliderFrameW - r, r, r, -M_PI / 2, M_PI / 2);
+    cairo_rectangle(cr, 80, 0, kSliderFrameW - r, h);
+    cairo_fill(cr);
+    colour(look.fill);
+    cairo_rectangle(cr, 124, 0, kSliderFrameW, h);
+    cairo_fill(cr);
+    const double cx = kSliderHandleX + kSliderHandle / 2, cy = kSliderHandle / 2;
+    cairo_arc(cr, cx, cy, kSliderHandle / 2 - 2, 0, 2 * M_PI);
+    colour(look.handle);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.5);
+    colour(look.handleRim);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, 5, 0, 2 * M_PI);
+    colour(look.fill);
+    cairo_fill(cr);
+    fs::path file = look.file;
+    return savePng(c.surface.get(), root / pictureFileFor(file, scale), error);
+}
+
 }  // namespace
 
 bool writePictures(const fs::path& root, std::string& error) {
@@ -112,6 +160,9 @@ bool writePictures(const fs::path& root, std::string& error) {
         }
         for (const auto& icon : kMobility) {
             if (!writeMobility(root, icon, scale, error)) return false;
+        }
+        for (const auto& look : kSliders) {
+            if (!writeSliderSheet(root, look, scale, error)) return false;
         }
     }
     return true;

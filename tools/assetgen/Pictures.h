@@ -1,6 +1,7 @@
 #pragma once
 // The single pictures that screens name by file: the scroll-bar sheet, the hotel
-// star ratings and the accessibility icons, each with its "@2x" twin.
+// star ratings, the accessibility icons and the two distance slider sheets, each
+// with its "@2x" twin.
 #include <filesystem>
 #include <string>
 
