@@ -32,6 +32,15 @@ struct BoundingBox {
     double latMin = 0, latMax = 0, lonMin = 0, lonMax = 0;
 };
 
+// The offline map's current level as the map manager sets it up (its bounds, size,
+// tile names and the values its conversions derive from them).
+struct StaticMapGeometry {
+    double mapLonLeft = 0, mapLonRight = 0, mapLatUp = 0, mapLatBottom = 0;
+    double mapWidth = 0, mapHeight = 0;
+    std::string levelFilenameDef;
+    double mapLonDelta = 0, divPiOf180 = 0, divMapWidthFromMapLonDelta = 0, worldMapWidth = 0, mapOffsetY = 0;
+};
+
 class GpsLib {
 public:
     static constexpr double kPi = 3.14159265358979323846;
@@ -72,10 +81,15 @@ public:
     std::optional<int> countryDetectionCompleted;
     // 0 while the country lookup runs, 1 once it answered, -1 when it failed.
     std::optional<int> getCountryCodeState;
-    // The offline map manager keeps its zoom level and level geometry here so they last for
-    // the whole run; this module never reads or resets them.
+    // The offline map manager keeps its zoom level, the level's geometry and the zoom
+    // limits it has announced here, so they last for the whole run; this module never
+    // reads or resets them.
     std::optional<int> currentLevel;
-    nlohmann::json levelGeometry;
+    StaticMapGeometry mapLevel;
+    struct ZoomLimitsShown {
+        bool minus = false, plus = false;
+    };
+    ZoomLimitsShown displayZoomMapLimit;
 
     double desktopTestLat = kDefaultDesktopTestLat, desktopTestLon = kDefaultDesktopTestLon;
 

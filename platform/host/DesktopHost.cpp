@@ -15,6 +15,9 @@ namespace platform {
 
 namespace {
 constexpr int kMouseTouchId = 1;
+// Shift held with the mouse down puts a second finger on the screen, mirrored
+// around the window's centre, until Shift or the mouse is released.
+constexpr int kSecondTouchId = 2;
 const Color kBackground{0, 0, 0, 1};
 // Longest sleep with nothing due; input and posts wake the host earlier.
 constexpr double kMaxSleepMs = 1000;
@@ -93,6 +96,12 @@ void DesktopHost::fitWindow() {
     SDL_SetWindowSize(window_, w, h);
 }
 
+void DesktopHost::secondFinger(const std::string& phase, double now) {
+    Stage& stage = system_->stage();
+    secondDown_ = phase != "ended";
+    stage.dispatchTouch(phase, stage.contentWidth() - mouse_.x, stage.contentHeight() - mouse_.y, kSecondTouchId, now);
+}
+
 void DesktopHost::pumpEvents() {
     SDL_Event e;
     Stage& stage = system_->stage();
@@ -105,22 +114,25 @@ void DesktopHost::pumpEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    Point p = toContent(e.button.x, e.button.y);
+                    mouse_ = toContent(e.button.x, e.button.y);
                     mouseDown_ = true;
-                    stage.dispatchTouch("began", p.x, p.y, kMouseTouchId, now);
+                    stage.dispatchTouch("began", mouse_.x, mouse_.y, kMouseTouchId, now);
+                    if (SDL_GetModState() & KMOD_SHIFT) secondFinger("began", now);
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mouseDown_) {
-                    Point p = toContent(e.motion.x, e.motion.y);
-                    stage.dispatchTouch("moved", p.x, p.y, kMouseTouchId, now);
+                    mouse_ = toContent(e.motion.x, e.motion.y);
+                    stage.dispatchTouch("moved", mouse_.x, mouse_.y, kMouseTouchId, now);
+                    if (secondDown_) secondFinger("moved", now);
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    Point p = toContent(e.button.x, e.button.y);
+                    mouse_ = toContent(e.button.x, e.button.y);
                     mouseDown_ = false;
-                    stage.dispatchTouch("ended", p.x, p.y, kMouseTouchId, now);
+                    if (secondDown_) secondFinger("ended", now);
+                    stage.dispatchTouch("ended", mouse_.x, mouse_.y, kMouseTouchId, now);
                 }
                 break;
             case SDL_KEYDOWN:
@@ -133,11 +145,16 @@ void DesktopHost::pumpEvents() {
                 } else if (e.key.keysym.sym == SDLK_r && (e.key.keysym.mod & KMOD_CTRL)) {
                     system_->rotate();
                     fitWindow();
+                } else if ((e.key.keysym.sym == SDLK_LSHIFT || e.key.keysym.sym == SDLK_RSHIFT) && mouseDown_ &&
+                           !secondDown_) {
+                    secondFinger("began", now);
                 }
                 break;
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_ESCAPE) {
                     system_->runtime().key.emitUntilHandled(KeyEvent{"back", "up"});
+                } else if ((e.key.keysym.sym == SDLK_LSHIFT || e.key.keysym.sym == SDLK_RSHIFT) && secondDown_) {
+                    secondFinger("ended", now);
                 }
                 break;
             case SDL_TEXTINPUT:

@@ -71,8 +71,10 @@ constexpr Arity kVerbs[] = {
     {"alert", 1, 1},    {"wait", 1, 1},      {"idle", 0, 0},   {"expect", 1, 1},   {"expectNot", 1, 1},
     {"scene", 1, 1},    {"snapshot", 1, 1},  {"suspend", 0, 0}, {"resume", 0, 0},  {"exit", 0, 0},
     {"rotate", 0, 0},   {"position", 1, 2},  {"heading", 1, 1}, {"push", 1, 1},  {"goto", 1, 1},
-    {"waitFor", 1, 2},
+    {"waitFor", 1, 2},  {"finger", 2, 5},
 };
+// Touch ids of the finger steps, apart from the one of taps and drags.
+constexpr int kFingerTouchIdBase = 100;
 
 // waitFor lets time pass in steps of this much, up to its limit (the default when none is given).
 constexpr double kWaitForStepMs = 100;
@@ -160,6 +162,55 @@ bool pressBack(HostControl& host) {
     bool down = key.emitUntilHandled(KeyEvent{"back", "down"});
     bool up = key.emitUntilHandled(KeyEvent{"back", "up"});
     return down || up;
+}
+
+bool FlowRunner::fingerStep(const std::vector<std::string>& a, std::string& reason) {
+    double v[4] = {};
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (i == 1) continue;
+        if (!toNumber(a[i], v[i == 0 ? 0 : i - 1])) {
+            reason = "'" + a[i] + "' is not a number";
+            return false;
+        }
+    }
+    const int n = static_cast<int>(v[0]);
+    const std::string& what = a[1];
+    Stage& stage = host_.system().stage();
+    Clock& clock = host_.system().clock();
+    const int id = kFingerTouchIdBase + n;
+    auto at = fingers_.find(n);
+    if (what == "down" && a.size() == 4) {
+        if (at != fingers_.end()) {
+            reason = "finger " + a[0] + " is already down";
+            return false;
+        }
+        fingers_[n] = {v[1], v[2]};
+        stage.dispatchTouch("began", v[1], v[2], id, clock.nowMs());
+    } else if (what == "move" && a.size() == 5) {
+        if (at == fingers_.end()) {
+            reason = "finger " + a[0] + " is not down";
+            return false;
+        }
+        const auto [x1, y1] = at->second;
+        const int steps = std::max(1, static_cast<int>(std::ceil(v[3] / EventLoop::kFrameIntervalMs)));
+        for (int i = 1; i <= steps; ++i) {
+            host_.wait(v[3] / steps);
+            const double t = static_cast<double>(i) / steps;
+            stage.dispatchTouch("moved", x1 + (v[1] - x1) * t, y1 + (v[2] - y1) * t, id, clock.nowMs());
+        }
+        at->second = {v[1], v[2]};
+    } else if (what == "up" && a.size() == 2) {
+        if (at == fingers_.end()) {
+            reason = "finger " + a[0] + " is not down";
+            return false;
+        }
+        stage.dispatchTouch("ended", at->second.first, at->second.second, id, clock.nowMs());
+        fingers_.erase(at);
+    } else {
+        reason = "finger takes N down X Y, N move X Y MS or N up";
+        return false;
+    }
+    return true;
 }
 
 FlowRunner::FlowRunner(HostControl& host, FlowOptions options, std::ostream& out)
@@ -297,6 +348,8 @@ bool FlowRunner::runStep(const FlowStep& step, std::string& reason) {
         sys.push().deliver(nlohmann::json::parse(a[0]));
     } else if (v == "goto") {
         sys.scenes().gotoScene(a[0]);
+    } else if (v == "finger") {
+        if (!fingerStep(a, reason)) return false;
     }
     host_.wait(0);
     return true;

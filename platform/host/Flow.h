@@ -9,7 +9,11 @@
 //   position LAT LON      position none        heading DEGREES      push JSON
 //   waitFor "TEXT" [MS]   (lets time pass until the text is shown, 60 s at most by default)
 //   goto "NAME"           (shows that scene without effect, as a module of the app would)
+//   finger N down X Y     finger N move X Y MS     finger N up
+//                         (fingers that stay on the screen between steps, for gestures of
+//                         two fingers: N from 1, each its own touch)
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,9 +53,13 @@ public:
     bool runStep(const FlowStep& step, std::string& reason);
 
 private:
+    bool fingerStep(const std::vector<std::string>& args, std::string& reason);
+
     HostControl& host_;
     FlowOptions options_;
     std::ostream& out_;
+    // Where each finger that is down stands.
+    std::map<int, std::pair<double, double>> fingers_;
 };
 
 }  // namespace platform

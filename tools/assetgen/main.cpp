@@ -1,5 +1,6 @@
 // assetgen: draws the app's shipped pictures at build time.
-//   assetgen --out DIR        the icon sheets, their "@2x" twins and the single pictures,
+//   assetgen --out DIR        the icon sheets, their "@2x" twins, the single pictures and
+//                             the maps' pins and buttons (the tiles are maptiles' work),
 //                             laid out under DIR as the app's resource folder
 //   assetgen --review DIR     one review picture per sheet (every frame named and numbered)
 // A stamp file is written last, so the build reruns the tool until every picture is in.
@@ -11,6 +12,7 @@
 #include "app/icons/sheetCatalog.h"
 #include "tools/assetgen/ControlPictures.h"
 #include "tools/assetgen/IntroPictures.h"
+#include "tools/assetgen/MapPictures.h"
 #include "tools/assetgen/Pictures.h"
 #include "tools/assetgen/SheetPainter.h"
 #include "tools/assetgen/WaitingPictures.h"
@@ -43,7 +45,8 @@ int main(int argc, char** argv) {
             }
         }
         if (!assetgen::writePictures(out, error) || !assetgen::writeWaitingPictures(out, error) ||
-            !assetgen::writeControlPictures(out, error) || !assetgen::writeIntroPictures(out, error)) {
+            !assetgen::writeControlPictures(out, error) || !assetgen::writeIntroPictures(out, error) ||
+            !assetgen::writeMapPictures(out, error)) {
             std::cerr << "assetgen: " << error << "\n";
             return 1;
         }
