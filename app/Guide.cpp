@@ -18,7 +18,8 @@ void Guide::start(platform::System& system) {
     imgCarousel = std::make_unique<ImgCarousel>(system);
     helperLib = std::make_unique<HelperLib>(*this);
     gpsLib = std::make_unique<GpsLib>(system);
-    map = std::make_unique<Map>();
+    map = std::make_unique<Map>(Map::Links{system, *uiLib, *uiWidget, *gpsLib, appProps,
+                                           [this] { return static_cast<double>(helperLib->defaultTransitionTime); }});
     localization = std::make_unique<Localization>(appProps, system.device().language);
     dateLib = std::make_unique<DateLib>(system.clock(),
                                         [this] { return localization ? localization->langTable() : nullptr; });

@@ -52,7 +52,10 @@ void StaticMapEngine::updateMapTiles() {
             // A tile that cannot be loaded stays empty; the next pass tries again.
             const std::string file = std::string(level_.levelFilenameDef) + std::to_string(c) + "_" +
                                      std::to_string(r) + kStaticMapTileSuffix;
-            t.image = sys_.display().newImageRect(tileLayer_, file, platform::BaseDir::Resource, kTile, kTile);
+            // Half a pixel wider on each side, so that a view at a fraction of a pixel shows
+            // no seam between neighbours.
+            t.image = sys_.display().newImageRect(tileLayer_, file, platform::BaseDir::Resource, kTile + kSeamOverlap,
+                                                  kTile + kSeamOverlap);
             if (!t.image) continue;
             t.image->name = "staticMapTile";
             t.image->x = tileLeft + kTile / 2;

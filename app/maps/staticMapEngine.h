@@ -29,6 +29,7 @@ struct StaticMapEngineParams {
 class StaticMapEngine : public platform::Group {
 public:
     static constexpr double kTile = 512;
+    static constexpr double kSeamOverlap = 1;
     // How far the map can be pulled down from the view's top edge.
     static constexpr double kTopSlack = 42;
     // getCenterPosition's y is this much below the view's centre, in map pixels plus one tile.

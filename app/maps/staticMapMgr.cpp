@@ -161,8 +161,13 @@ UiButton* StaticMapMgr::addPin(int pinId, double lat, double lon, platform::Grou
     p.rcBkColor = platform::Color{1, 1, 1, 0};
     p.rcSelBkColor = platform::Color{1, 1, 1, 0};
     p.vAlign = "center";
-    p.callBack = [cb = pinTouchCallback_](UiButton& b) {
-        if (cb) cb(b.tag["pinId"].get<int>());
+    // After this touch: the callback may well remove the map and this pin with it.
+    p.callBack = [this, weak = platform::WeakRef<StaticMapMgr>(this)](UiButton& b) {
+        const int id = b.tag["pinId"].get<int>();
+        sys_.loop().post([weak, id] {
+            StaticMapMgr* map = weak.get();
+            if (map && map->pinTouchCallback_) map->pinTouchCallback_(id);
+        });
     };
     UiButton* pin = links_.uiWidget.createButton(std::move(p));
     pin->name = "staticMapPin";

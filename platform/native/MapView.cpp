@@ -1,6 +1,7 @@
 #include "platform/native/MapView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/native/NativeContext.h"
 #include "platform/native/NativeStyle.h"
@@ -8,6 +9,20 @@
 namespace platform {
 
 namespace style = native_style;
+
+namespace {
+
+constexpr double kWorldTile = 256;
+constexpr double kPi = 3.14159265358979323846;
+
+// Web-Mercator world pixels at zoom 0.
+double worldX(double lon) { return (lon + 180) / 360 * kWorldTile; }
+double worldY(double lat) {
+    const double phi = std::clamp(lat, -85.05, 85.05) * kPi / 180;
+    return (1 - std::log(std::tan(phi) + 1 / std::cos(phi)) / kPi) / 2 * kWorldTile;
+}
+
+}  // namespace
 
 MapView::MapView(const std::shared_ptr<NativeContext>& context, double width, double height)
     : NativeView(context, width, height) {
@@ -18,6 +33,8 @@ MapView::MapView(const std::shared_ptr<NativeContext>& context, double width, do
     // The map takes the touches that fall on it, as the native view does.
     land_->touch.connect([](TouchEvent&) { return true; }).detach();
     land_->tap.connect([](TapEvent&) { return true; }).detach();
+    tiles_ = context->display.newGroup(&content());
+    tiles_->name = "nativeMapTiles";
     pins_ = context->display.newGroup(&content());
     pins_->name = "nativeMapPins";
     relayout();
@@ -26,12 +43,63 @@ MapView::MapView(const std::shared_ptr<NativeContext>& context, double width, do
 void MapView::layout() {
     land_->setWidth(width());
     land_->setHeight(height());
+    drawTiles();
     for (auto& m : markers_) placePin(m);
 }
 
+double MapView::fitScale() const {
+    const double spanX = region_.longitudeDelta / 360 * kWorldTile;
+    const double spanY = std::abs(worldY(region_.latitude - region_.latitudeDelta / 2) -
+                                  worldY(region_.latitude + region_.latitudeDelta / 2));
+    return std::min(width() / std::max(spanX, 1e-12), height() / std::max(spanY, 1e-12));
+}
+
 Point MapView::project(double latitude, double longitude) const {
-    return {(longitude - region_.longitude) / region_.longitudeDelta * width() + width() / 2,
-            height() / 2 - (latitude - region_.latitude) / region_.latitudeDelta * height()};
+    const double k = fitScale();
+    return {(worldX(longitude) - worldX(region_.longitude)) * k + width() / 2,
+            (worldY(latitude) - worldY(region_.latitude)) * k + height() / 2};
+}
+
+void MapView::setTileLevels(std::vector<MapTileLevel> levels) {
+    tileLevels_ = std::move(levels);
+    drawTiles();
+}
+
+size_t MapView::drawnTiles() const { return tiles_->numChildren(); }
+
+void MapView::drawTiles() {
+    tiles_->removeAll();
+    auto ctx = context();
+    if (!ctx || tileLevels_.empty()) return;
+    const double k = fitScale();
+    // The level whose pictures are shown closest to their own size.
+    const MapTileLevel* best = nullptr;
+    double bestMiss = 0;
+    for (const auto& level : tileLevels_) {
+        const double miss = std::abs(std::log2(k / std::ldexp(1.0, level.zoom)));
+        if (!best || miss < bestMiss) {
+            best = &level;
+            bestMiss = miss;
+        }
+    }
+    const double perPixel = k / std::ldexp(1.0, best->zoom);  // view units per world pixel at the level's zoom
+    const double size = best->tileSize * perPixel;
+    const double centreX = worldX(region_.longitude) * std::ldexp(1.0, best->zoom);
+    const double centreY = worldY(region_.latitude) * std::ldexp(1.0, best->zoom);
+    for (int r = 0; r < best->rows; ++r) {
+        const double top = (best->originY + r * best->tileSize - centreY) * perPixel + height() / 2;
+        if (top > height() || top + size < 0) continue;
+        for (int c = 0; c < best->columns; ++c) {
+            const double left = (best->originX + c * best->tileSize - centreX) * perPixel + width() / 2;
+            if (left > width() || left + size < 0) continue;
+            const std::string file = best->prefix + std::to_string(c) + "_" + std::to_string(r) + best->suffix;
+            Image* tile = ctx->display.newImageRect(tiles_, file, BaseDir::Resource, size, size);
+            if (!tile) continue;
+            tile->anchorX = tile->anchorY = 0;
+            tile->x = left;
+            tile->y = top;
+        }
+    }
 }
 
 void MapView::setRegion(double latitude, double longitude, double latitudeDelta, double longitudeDelta,
@@ -44,6 +112,7 @@ void MapView::setRegion(double latitude, double longitude, double latitudeDelta,
                                                    {"longitudeDelta", longitudeDelta},
                                                    {"animate", animate}});
     }
+    drawTiles();
     for (auto& m : markers_) placePin(m);
 }
 

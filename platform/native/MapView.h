@@ -1,6 +1,8 @@
 #pragma once
-// The stand-in of the platform's map view: a plain panel on which the markers
-// are drawn as pins where the shown region puts them. A tap on a pin calls the
+// The stand-in of the platform's map view: a plain panel, or the pictures of a
+// Web-Mercator tile set when the app gives one, on which the markers are drawn as
+// pins where the shown region puts them (the region fitted into the view, Web
+// Mercator as the phone's map draws it). A tap on a pin calls the
 // marker's listener on the next turn of the event loop. Region changes and
 // markers are recorded.
 #include <functional>
@@ -40,6 +42,18 @@ struct MarkerOptions {
     std::function<void(const MarkerEvent&)> listener;
 };
 
+// Pictures of a Web-Mercator world map cut at one zoom (a world 256 x 2^zoom pixels
+// wide): tiles of tileSize pixels, the one at (column, row) from 0 in the resource
+// file prefix + column + "_" + row + suffix, column 0 and row 0 with their top-left
+// corner at world pixel (originX, originY).
+struct MapTileLevel {
+    int zoom = 0;
+    double originX = 0, originY = 0;
+    int columns = 0, rows = 0;
+    double tileSize = 256;
+    std::string prefix, suffix;
+};
+
 class MapView : public NativeView {
 public:
     static constexpr double kPinRadius = 7;
@@ -68,6 +82,11 @@ public:
 
     // Where a point of the earth lies on the view, from its top-left corner.
     Point project(double latitude, double longitude) const;
+    // The stand-in draws the level whose scale is nearest the shown region's under its
+    // markers (the levels of the app's own offline map, so both maps look alike).
+    void setTileLevels(std::vector<MapTileLevel> levels);
+    // The tiles drawn now (for tests).
+    size_t drawnTiles() const;
     // Where the marker's pin is, in content coordinates (for a tap); nothing for an
     // unknown marker or one outside the shown region.
     std::optional<Point> markerContentPosition(int id) const;
@@ -83,6 +102,9 @@ private:
         DisplayObject* pin;
     };
     DisplayObject* drawPin(const Marker& m);
+    // View pixels per world pixel at zoom 0, fitting the region into the view.
+    double fitScale() const;
+    void drawTiles();
     void placePin(const Marker& m);
     void pinTapped(int id);
 
@@ -90,7 +112,9 @@ private:
     std::vector<Marker> markers_;
     int nextMarkerId_ = 1;
     Rect* land_ = nullptr;
+    Group* tiles_ = nullptr;
     Group* pins_ = nullptr;
+    std::vector<MapTileLevel> tileLevels_;
 };
 
 }  // namespace platform
