@@ -38,6 +38,9 @@ void Guide::start(platform::System& system) {
     renderItems = std::make_unique<RenderItems>(system, *uiLib, *uiWidget, *itemBars, *imgLib, *statistics, *query,
                                                 *dateLib, *helperLib,
                                                 ItemPageSources{updateApp->info, appProps, localization});
+    slidePanelLib = std::make_unique<SlidePanelLib>(system, SlidePanelLib::Links{*uiLib, *uiWidget, *helperLib, *map,
+                                                                                 updateApp});
+    uiLib->openMainMenu = [this] { slidePanelLib->showMainMenu(); };
     registerScreens(*this);
     main = std::make_unique<Main>(*this);
     main->start();

@@ -23,6 +23,7 @@
 #include "app/libs/itemBars.h"
 #include "app/libs/meteoLib.h"
 #include "app/libs/propertyMgr.h"
+#include "app/libs/slidePanelLib.h"
 #include "app/libs/uiLib.h"
 #include "app/libs/uiWidget.h"
 #include "app/localization/localization.h"
@@ -75,6 +76,7 @@ public:
     std::unique_ptr<ItemBars> itemBars;
     std::unique_ptr<RenderLists> renderLists;
     std::unique_ptr<RenderItems> renderItems;
+    std::unique_ptr<SlidePanelLib> slidePanelLib;
     // The entry module; last, so it goes first and its callbacks before the modules they call.
     std::unique_ptr<Main> main;
 

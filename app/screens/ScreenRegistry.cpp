@@ -50,7 +50,7 @@ struct StandIn {
 };
 
 // The screens not built yet, each standing in with the traits of the screen it
-// replaces: where the home screen and the ads lead, and back.
+// replaces: where the home screen, the ads and the main menu lead, and back.
 std::vector<StandIn> standIns() {
     constexpr double kSlideMs = 500, kWebSlideMs = 250;
     return {
@@ -67,6 +67,11 @@ std::vector<StandIn> standIns() {
         {"screens.travelOffer", backScreen(RebuildAtShow::Hidden, "slideRight")},
         {"screens.displayPOI", backScreen(RebuildAtShow::Hidden, "slideRight")},
         {"screens.budget", Screen::removedAtEveryHide("zenlioSlideRight")},
+        // Where the main menu leads.
+        {"screens.settings", Screen::removedAtEveryHide("crossFade")},
+        {"screens.customerService", Screen::removedAtEveryHide("crossFade")},
+        {"screens.about", Screen::removedAtEveryHide("crossFade")},
+        {"screens.taxTips", Screen::removedAtEveryHide("crossFade")},
         {"screens.overlaySelectStartingPoi", overlay("")},
         {"screens.queryFilters", overlay("crossFade")},
         {"screens.whereAreYou", overlay("zenlioSlideLeft")},
