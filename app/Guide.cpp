@@ -10,6 +10,8 @@ Guide::~Guide() = default;
 void Guide::start(platform::System& system) {
     sys_ = &system;
     config = guideConfigFrom(system.settings(), guideConfigFileBesideBinary());
+    // Made here and loaded by start-up, so that every module is given the store itself.
+    appProps = initNewPropertyMgr(system.folders(), Main::kSettingsFile);
     uiLib = std::make_unique<UiLib>(system, localization);
     uiWidget = std::make_unique<UiWidget>(*uiLib);
     uiWidget->locationBarLinks = {&appProps, &localization,
@@ -26,7 +28,8 @@ void Guide::start(platform::System& system) {
     fileLib = std::make_unique<FileLib>(system.folders());
     query = std::make_unique<Query>(QueryContext{system.folders(), appProps, *gpsLib, system.clock()});
     userDB = std::make_unique<UserDB>(system.folders(), *query);
-    cloud = std::make_unique<Cloud>();
+    cloud = std::make_unique<Cloud>(CloudContext{
+        system, *appProps, *uiLib, *fileLib, {config.backendUrl, config.backendAppId, config.backendRestKey}});
     statistics = std::make_unique<Statistics>(*this);
     socialShare = std::make_unique<SocialShare>(gMainParams);
     downloadLib = std::make_unique<DownloadLib>();

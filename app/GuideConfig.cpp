@@ -25,6 +25,12 @@ void takeAll(const nlohmann::json& settings, GuideConfig& config) {
     takeText(settings, "contentBase", config.contentBase);
     takeText(settings, "weatherBase", config.weatherBase);
     takeText(settings, "weatherKey", config.weatherKey);
+    takeText(settings, "backendUrl", config.backendUrl);
+    takeText(settings, "backendAppId", config.backendAppId);
+    takeText(settings, "backendRestKey", config.backendRestKey);
+    takeText(settings, "makerWebsite", config.makerWebsite);
+    takeText(settings, "twitterConsumerKey", config.twitterConsumerKey);
+    takeText(settings, "twitterConsumerSecret", config.twitterConsumerSecret);
 }
 }  // namespace
 

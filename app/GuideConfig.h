@@ -28,6 +28,17 @@ struct GuideConfig {
     // The daily forecast service and the account key it is asked with (32 hexadecimal digits).
     std::string weatherBase = "https://api.openweathermap.org";
     std::string weatherKey = "00000000000000000000000000000000";
+    // The backend (Parse REST API) up to its mount path, and the application id and REST key
+    // that every request carries (40 letters and digits each): the local server's by default.
+    // The backend's master key is never given to the app.
+    std::string backendUrl = "http://127.0.0.1:1337/parse";
+    std::string backendAppId = "valdoriaGuideLocalAppId20261227000000000";
+    std::string backendRestKey = "valdoriaGuideLocalRestKey202612270000000";
+    // The maker's web address, at the end of a shared post.
+    std::string makerWebsite = "https://www.valdoria-guide.example";
+    // The second social network's consumer key and secret (22 and 42 letters and digits).
+    std::string twitterConsumerKey = "valdoriaGuideTwKey2026";
+    std::string twitterConsumerSecret = "valdoriaGuideTwitterConsumerSecret20261227";
     // The link the app was launched with, if any; start-up only writes it to the console.
     std::string launchUrl;
 };

@@ -69,7 +69,6 @@ void Main::buildMainParams() {
 }
 
 void Main::loadSettings() {
-    guide_.appProps = initNewPropertyMgr(guide_.sys().folders(), kSettingsFile);
     PropertyMgr& props = *guide_.appProps;
     props.load();
     // Older versions kept the account password; the session token replaced it, so the

@@ -70,6 +70,8 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             o.position = p;
         } else if (a == "--content-base") {
             if (!value(o.contentBase)) return std::nullopt;
+        } else if (a == "--backend-url") {
+            if (!value(o.backendUrl)) return std::nullopt;
         } else if (a == "--snapshots") {
             if (!value(o.snapshotsDir)) return std::nullopt;
         } else if (a == "--platform") {
@@ -103,6 +105,7 @@ std::string hostUsage(const std::string& program) {
       << "  --lang fr|en            device language (default: from the locale)\n"
       << "  --position LAT,LON      a fixed location fix\n"
       << "  --content-base URL      address of the content server\n"
+      << "  --backend-url URL       address of the backend (up to its mount path)\n"
       << "  --snapshots DIR         where flow snapshots are written (default ./snapshots)\n"
       << "  --platform NAME         platform to play: Android, iPhone OS, Win, Mac OS X\n"
       << "  --record FILE           write every call to a stand-in as a JSON line\n"

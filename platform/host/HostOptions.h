@@ -15,6 +15,7 @@ struct HostOptions {
     std::string language;  // empty = from the locale
     std::optional<std::pair<double, double>> position;
     std::string contentBase;
+    std::string backendUrl;
     std::string snapshotsDir = "snapshots";
     std::string platformName = "Android";
     std::string recordFile;

@@ -103,6 +103,7 @@ int runHost(int argc, char** argv, const AppFactory& makeApp) {
     config.recordFile = opts.recordFile;
     config.settings = nlohmann::json::object();
     if (!opts.contentBase.empty()) config.settings["contentBase"] = opts.contentBase;
+    if (!opts.backendUrl.empty()) config.settings["backendUrl"] = opts.backendUrl;
 
     WallTime start = std::chrono::system_clock::now();
     if (!opts.now.empty()) parseLocalTime(opts.now.c_str(), start);
