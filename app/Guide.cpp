@@ -32,7 +32,7 @@ void Guide::start(platform::System& system) {
         system, *appProps, *uiLib, *fileLib, {config.backendUrl, config.backendAppId, config.backendRestKey}});
     statistics = std::make_unique<Statistics>(*this);
     socialShare = std::make_unique<SocialShare>(gMainParams);
-    downloadLib = std::make_unique<DownloadLib>();
+    downloadLib = std::make_unique<DownloadLib>(DownloadLibContext{system, *localization, *statistics, *uiLib});
     meteoLib = std::make_unique<MeteoLib>(*this);
     updateApp = std::make_unique<UpdateApp>(*this);
     adsLib = std::make_unique<AdsLib>();

@@ -9,6 +9,7 @@
 
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Zip.h"
+#include "tools/contentgen/CircuitPackages.h"
 #include "tools/contentgen/CivilDate.h"
 #include "tools/contentgen/ContentLayout.h"
 #include "tools/contentgen/PackageWriter.h"
@@ -128,10 +129,12 @@ bool generateContent(const GeneratorOptions& options, GeneratorReport* report, s
             ++packages;
         }
     }
+    std::vector<std::string> circuits;
     bool ok = moveItemPictures(world, staging, options.outDir / kPicturesFolder, error) &&
+              writeCircuitPackages(world, options.outDir, options.circuitPackages, &circuits, error) &&
               writeVersions(trimmed, stamp, error);
     fs::remove_all(staging, ec);
-    if (ok && report) *report = {world.places.size(), world.events.size(), packages};
+    if (ok && report) *report = {world.places.size(), world.events.size(), packages, circuits.size()};
     return ok;
 }
 

@@ -18,10 +18,12 @@ struct GeneratorOptions {
     std::string date;  // "YYYY-MM-DD": the only date the content depends on
     std::string baseUrl = "http://127.0.0.1:8765";
     std::string stamp;  // the stamp of every package; the date when empty
+    // The first circuits whose packages are written too (spoken commentary needs espeak-ng and sox).
+    int circuitPackages = 0;
 };
 
 struct GeneratorReport {
-    std::size_t places = 0, events = 0, packages = 0;
+    std::size_t places = 0, events = 0, packages = 0, circuitPackages = 0;
 };
 
 bool generateContent(const GeneratorOptions& options, GeneratorReport* report, std::string* error);

@@ -1,6 +1,6 @@
 // contentgen: builds the sample territory's content packages.
 //   contentgen --out DIR [--territory FILE] [--seed N] [--scale N] [--date YYYY-MM-DD]
-//              [--base-url URL] [--stamp TEXT]
+//              [--base-url URL] [--stamp TEXT] [--circuits N (3; 0 for none)]
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -21,7 +21,7 @@ std::string today() {
 int usage() {
     std::fprintf(stderr,
                  "usage: contentgen --out DIR [--territory FILE] [--seed N] [--scale N] [--date YYYY-MM-DD]\n"
-                 "                  [--base-url URL] [--stamp TEXT]\n");
+                 "                  [--base-url URL] [--stamp TEXT] [--circuits N]\n");
     return 2;
 }
 
@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     valdoria::contentgen::GeneratorOptions options;
     options.territoryFile = VALDORIA_SOURCE_DIR "/data/territory.json";
     options.date = today();
+    options.circuitPackages = 3;
     try {
         for (int i = 1; i < argc; ++i) {
             std::string arg = argv[i];
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
             else if (arg == "--date") options.date = value;
             else if (arg == "--base-url") options.baseUrl = value;
             else if (arg == "--stamp") options.stamp = value;
+            else if (arg == "--circuits") options.circuitPackages = std::stoi(value);
             else return usage();
         }
     } catch (const std::exception&) {
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "contentgen: %s\n", error.c_str());
         return 1;
     }
-    std::printf("contentgen: %zu places, %zu events, %zu packages in %s\n", report.places, report.events,
-                report.packages, options.outDir.c_str());
+    std::printf("contentgen: %zu places, %zu events, %zu packages, %zu circuit packages in %s\n", report.places,
+                report.events, report.packages, report.circuitPackages, options.outDir.c_str());
     return 0;
 }
