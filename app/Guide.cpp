@@ -31,7 +31,8 @@ void Guide::start(platform::System& system) {
     cloud = std::make_unique<Cloud>(CloudContext{
         system, *appProps, *uiLib, *fileLib, {config.backendUrl, config.backendAppId, config.backendRestKey}});
     statistics = std::make_unique<Statistics>(*this);
-    socialShare = std::make_unique<SocialShare>(gMainParams);
+    socialShare = std::make_unique<SocialShare>(SocialShareContext{system, gMainParams, *statistics, *uiLib, *uiWidget,
+                                                                   config.twitterConsumerKey, config.twitterConsumerSecret});
     downloadLib = std::make_unique<DownloadLib>(DownloadLibContext{system, *localization, *statistics, *uiLib});
     meteoLib = std::make_unique<MeteoLib>(*this);
     updateApp = std::make_unique<UpdateApp>(*this);

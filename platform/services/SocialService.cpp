@@ -19,13 +19,20 @@ void SocialService::answer(const std::string& call, nlohmann::json fields, const
     if (done) done(result);
 }
 
+void SocialService::publishInstall() { recorder_.record("social.publishInstall", nlohmann::json::object()); }
+
 void SocialService::showShareDialog(const ShareDialogRequest& request, Callback done) {
+    std::string response = dialogResponse_.value_or(kPostedPrefix + std::to_string(++posts_));
     answer("social.shareDialog",
            {{"link", request.link},
+            {"name", request.name},
             {"title", request.title},
             {"description", request.description},
             {"pictureUrl", request.pictureUrl}},
-           done);
+           [response, done](SocialResult result) {
+               if (result.success) result.response = response;
+               if (done) done(result);
+           });
 }
 
 void SocialService::login(const std::string& network, const std::vector<std::string>& permissions, Callback done) {

@@ -15,10 +15,13 @@ struct SocialResult {
     bool success = true;
     std::string error;        // why it failed; empty on success
     std::string accessToken;  // after a log-in
+    // The share dialog's response text: "fbconnect://success?PostID=<id>" once posted.
+    std::string response;
 };
 
 struct ShareDialogRequest {
     std::string link;
+    std::string name;  // the title of the shared link
     std::string title;
     std::string description;
     std::string pictureUrl;
@@ -34,10 +37,14 @@ class SocialService {
 public:
     using Callback = std::function<void(const SocialResult&)>;
     static constexpr const char* kStandInToken = "stand-in-token";
+    static constexpr const char* kPostedPrefix = "fbconnect://success?PostID=";
 
     explicit SocialService(Recorder& recorder) : recorder_(recorder) {}
 
-    // Records {"call": "social.shareDialog", "link", "title", "description", "pictureUrl"}.
+    // Records {"call": "social.publishInstall"}: the app tells the network it was installed.
+    void publishInstall();
+    // Records {"call": "social.shareDialog", "link", "name", "title", "description", "pictureUrl"};
+    // a dialog that posts answers kPostedPrefix and a post id (see respondToDialogs).
     void showShareDialog(const ShareDialogRequest& request, Callback done = {});
     // Records {"call": "social.login", "network", "permissions"}.
     void login(const std::string& network, const std::vector<std::string>& permissions, Callback done = {});
@@ -47,6 +54,8 @@ public:
     // Every later call fails with this error (recorded with "failed": true) until succeed().
     void failWith(std::string error) { failure_ = std::move(error); }
     void succeed() { failure_.reset(); }
+    // The response text of later share dialogs; nothing restores the posted answer.
+    void respondToDialogs(std::optional<std::string> response) { dialogResponse_ = std::move(response); }
     bool isLoggedIn(const std::string& network) const;
 
 private:
@@ -55,6 +64,8 @@ private:
 
     Recorder& recorder_;
     std::optional<std::string> failure_;
+    std::optional<std::string> dialogResponse_;
+    int posts_ = 0;
     std::vector<std::string> loggedIn_;
 };
 
