@@ -194,6 +194,8 @@ void DownloadLib::removeiCircuit(const std::string& uId) {
     props.removeProp(kVersionPrefix + uId);
     props.removeProp(kLanguagePrefix + uId);
     props.save();
+    // A download or an unpack still running ends here: nothing of it is installed or stored.
+    unpacks_.erase(uId);
     circuitTable.erase(uId);
 }
 

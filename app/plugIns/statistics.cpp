@@ -118,8 +118,10 @@ void Statistics::logUserPref(const json& params) { send("UPref", kNoPosition, {{
 
 void Statistics::logSondage(const json& answer) { send("Survey", kWithPosition, {{"answer", answer}}); }
 
-void Statistics::logCustomerSupport(const json& email, const json& msg) {
-    send("Support", kWithPosition, {{"email", email}, {"msg", msg}});
+void Statistics::logCustomerSupport(const json&, const json&) {
+    // The address and the message are the user's own words for the support team, not
+    // usage figures: the event says only that the form was sent.
+    send("Support", kWithPosition, json::object());
 }
 
 }  // namespace valdoria

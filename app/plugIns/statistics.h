@@ -50,6 +50,7 @@ public:
     void logParams(const std::string& name, const nlohmann::json& value);
     void logUserPref(const nlohmann::json& params);
     void logSondage(const nlohmann::json& answer);
+    // Sends neither the address nor the message: only that the support form was sent.
     void logCustomerSupport(const nlohmann::json& email, const nlohmann::json& msg);
 
     // The current position when location is on, else 0 and 0.

@@ -70,7 +70,8 @@ Handle ParseClient::logOut(Done done) {
 
 Handle ParseClient::requestPasswordReset(const std::string& email, Done done) {
     json body = {{"email", email}};
-    return send(HttpMethod::Post, {"requestPasswordReset"}, {}, body.dump(), kJson, std::move(done));
+    // Asked for by someone who cannot log in: a stale session must not stand in the way.
+    return send(HttpMethod::Post, {"requestPasswordReset"}, {}, body.dump(), kJson, std::move(done), false);
 }
 
 Handle ParseClient::createObject(const std::string& className, const json& fields, Done done) {

@@ -1,6 +1,8 @@
 #pragma once
 // A client of a backend that speaks the Parse REST API. Every request carries the
-// application id and the REST key, and the session token when one is held. The
+// application id and the REST key, and the session token when one is held, except
+// sign-up, log-in and password reset, which need none (a stale one would only get
+// them refused). The
 // token is taken over from any answer that carries one (sign-up, log-in, current
 // user) and forgotten as soon as a log-out is sent, so that no later request
 // carries a session that is being ended.

@@ -79,8 +79,7 @@ TEST_F(AnalyticsTest, EveryOperationSendsItsEventWithItsParameters) {
          with(noPosition, {{"name", "qTransition"}, {"value", false}})},
         {[](Statistics& s) { s.logUserPref({{"v", 3}}); }, "UPref", with(noPosition, {{"params", {{"v", 3}}}})},
         {[](Statistics& s) { s.logSondage("yes"); }, "Survey", with(at, {{"answer", "yes"}})},
-        {[](Statistics& s) { s.logCustomerSupport("ana@example.org", "Bonjour"); }, "Support",
-         with(at, {{"email", "ana@example.org"}, {"msg", "Bonjour"}})},
+        {[](Statistics& s) { s.logCustomerSupport("ana@example.org", "Bonjour"); }, "Support", with(at, json::object())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.params.dump());
