@@ -12,6 +12,7 @@
 #include "platform/storage/BackupExclusion.h"
 #include "platform/storage/FolderSwap.h"
 #include "platform/storage/Folders.h"
+#include "platform/net/Url.h"
 #include "platform/storage/ZipPlan.h"
 
 namespace valdoria {
@@ -92,7 +93,9 @@ bool DownloadLib::iCircuit(const std::string& uId, const std::string& archiveNam
         return true;
     }
     json versions = json::parse(*text, nullptr, false);
-    if (!versions.is_object() || !versions.contains("path") || !versions["path"].is_string()) {
+    // The address comes from the content server: only a web address is fetched.
+    if (!versions.is_object() || !versions.contains("path") || !versions["path"].is_string() ||
+        !platform::isHttpUrl(versions["path"].get<std::string>())) {
         consoleLog("downloadLib:iCircuit - error opening dbVersion file");
         return true;
     }
@@ -109,7 +112,7 @@ bool DownloadLib::iCircuit(const std::string& uId, const std::string& archiveNam
 
     const std::string language = ctx_.localization.getLanguage();
     CircuitDownload& entry = circuitTable[uId];
-    entry.downloadPathUrl = versions["path"].get<std::string>() + "/" + language + "/iCircuits/" + archiveName;
+    entry.downloadPathUrl = platform::Url::build(versions["path"].get<std::string>(), {language, "iCircuits", archiveName});
     fs::path archive = ctx_.sys.folders().temporary / archiveName;
     entry.downloadId = ctx_.sys.http().download(
         entry.downloadPathUrl, archive,

@@ -321,6 +321,12 @@ std::optional<std::string> Cloud::installRestore(const fs::path& staging) {
     // Both replace the installed files, or neither does: the old ones are set aside
     // first and put back if any move fails.
     const fs::path documents = ctx_.sys.folders().documents;
+    // The user's lists and trips are theirs alone, as the guide makes them.
+    for (const char* name : {kTripDatabase, kUserDatabase}) {
+        std::error_code ec;
+        fs::permissions(staging / name, platform::kOwnerOnlyPerms, fs::perm_options::replace, ec);
+        if (ec) return "cannot restrict " + std::string(name) + ": " + ec.message();
+    }
     std::vector<std::pair<fs::path, fs::path>> setAside;  // installed file, where it waits
     auto rollBack = [&] {
         std::error_code ignored;

@@ -71,6 +71,9 @@ TEST_F(BackupTest, ARestoreBringsBackWhatWasBackedUp) {
     ASSERT_EQ(guide().userDB->getAllMyTrip().size(), 1u);
     EXPECT_EQ(guide().userDB->getAllMyTrip()[0].name, "Weekend in Rivebourg");
     EXPECT_FALSE(fs::exists(documents() / valdoria::Cloud::kRestoreStaging));
+    for (const char* name : {"user.db", "myTrip.db"}) {
+        EXPECT_EQ(fs::status(documents() / name).permissions() & fs::perms::all, platform::kOwnerOnlyPerms) << name;
+    }
 
     // Backups while the previous archive is still in the temporary folder replace it.
     for (int i = 0; i < 2; ++i) {
