@@ -59,8 +59,12 @@ void SocialShare::facebookPublish(const ShareRequest& request) {
 void SocialShare::facebookProcessCommand() {
     if (facebookCommand != std::optional<std::string>(kShareLinkDialog)) return;
     const json& p = facebookCommandParams;
-    platform::ShareDialogRequest dialog{p.value("link", ""), p.value("name", ""), p.value("title", ""),
-                                        p.value("description", ""), p.value("picture", "")};
+    platform::ShareDialogRequest dialog;
+    dialog.link = p.value("link", "");
+    dialog.name = p.value("name", "");
+    dialog.title = p.value("title", "");
+    dialog.description = p.value("description", "");
+    dialog.pictureUrl = p.value("picture", "");
     facebookCommand.reset();
     facebookCommandParams = json();
     ctx_.sys.social().showShareDialog(dialog, [this](const platform::SocialResult& result) {

@@ -21,10 +21,10 @@ struct SocialResult {
 
 struct ShareDialogRequest {
     std::string link;
-    std::string name;  // the title of the shared link
     std::string title;
     std::string description;
     std::string pictureUrl;
+    std::string name;  // the title of the shared link
 };
 
 struct SocialPost {

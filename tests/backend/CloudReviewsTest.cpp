@@ -22,6 +22,11 @@ protected:
         EXPECT_TRUE(runUntil([&] { return answer.has_value(); }));
         return answer.value_or(json());
     }
+    static platform::ParseQuery where(json constraint) {
+        platform::ParseQuery query;
+        query.where = std::move(constraint);
+        return query;
+    }
     static json review(const std::string& poi, int stars = 4) {
         return {{"criteria", "overall:" + std::to_string(stars)}, {"poiID", poi}, {"title", "Belle vue"},
                 {"info", "On y retourne."}};
@@ -53,11 +58,11 @@ TEST_F(ReviewsTest, AReviewCarriesItsAuthorAndReadersSeeOnlyTheirName) {
         EXPECT_FALSE(newest["User"].contains(hidden)) << hidden;
     }
     // What the backend itself gives a reader, whatever the client does with it.
-    json users = await([&](auto d) { return rawClient()->find("_User", {{{"objectId", newest["User"]["objectId"]}}}, d); });
+    json users = await([&](auto d) { return rawClient()->find("_User", where({{"objectId", newest["User"]["objectId"]}}), d); });
     ASSERT_EQ(users["results"].size(), 1u);
     EXPECT_FALSE(users["results"][0].contains("email"));
     EXPECT_FALSE(users["results"][0].contains("username"));
-    json byMail = await([&](auto d) { return rawClient()->find("_User", {{{"email", author}}}, d); });
+    json byMail = await([&](auto d) { return rawClient()->find("_User", where({{"email", author}}), d); });
     EXPECT_TRUE(byMail.contains("code")) << "nobody finds a user by address: " << byMail.dump();
 }
 
@@ -124,7 +129,7 @@ TEST_F(ReviewsTest, ErrorReportsAreCreateOnlyWithOrWithoutAnAccount) {
 
     std::string token = *cloud().doesUserExist();
     for (const auto& who : {std::optional<std::string>(token), std::optional<std::string>()}) {
-        json read = await([&](auto d) { return rawClient(who)->find("ErrorsPOI", {{{"poiID", poi}}}, d); });
+        json read = await([&](auto d) { return rawClient(who)->find("ErrorsPOI", where({{"poiID", poi}}), d); });
         EXPECT_TRUE(read.contains("code")) << "reports are read by nobody: " << read.dump();
     }
     cloud().resetNotification();

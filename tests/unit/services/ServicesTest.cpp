@@ -70,7 +70,7 @@ TEST(SocialService, AnswersEachCallAndCanBeMadeToFail) {
     std::vector<SocialResult> answers;
     auto keep = [&](const SocialResult& r) { answers.push_back(r); };
 
-    social.showShareDialog({"https://valdoria.example/p/7", "Chateau", "A castle", ""}, keep);
+    social.showShareDialog({"https://valdoria.example/p/7", "Chateau", "A castle", "", ""}, keep);
     social.login("microblog", {"publish"}, keep);
     social.post({"microblog", "Visiting the castle", "/tmp/castle.jpg"}, keep);
     ASSERT_EQ(answers.size(), 3u);
