@@ -23,6 +23,7 @@
 #include "app/screens/whatToDo.h"
 #include "platform/storage/Zip.h"
 #include "platform/testing/Driver.h"
+#include "InstalledContent.h"
 #include "tools/contentgen/ContentLayout.h"
 #include "tools/contentgen/Generator.h"
 
@@ -34,9 +35,10 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
-constexpr std::uint64_t kSeed = 20260615;
-constexpr const char* kDate = "2026-06-15";
-constexpr const char* kLanguage = "fr";
+using benchcontent::kDate;
+using benchcontent::kLanguage;
+using benchcontent::kSeed;
+using benchcontent::WorkFolder;
 constexpr int kScale = 20;
 constexpr double kLat = 45.99, kLon = -73.27;
 // The theme with the most places, so that the list passes 1,000 rows.
@@ -44,14 +46,6 @@ constexpr const char* kTheme = "v";
 constexpr double kFrameMs = 1000.0 / 60;
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-struct WorkFolder {
-    fs::path root;
-    ~WorkFolder() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
 
 // The documents folder of an earlier run with the scale-20 French content installed.
 const fs::path& installedDocuments() {
