@@ -29,11 +29,14 @@ std::optional<std::vector<double>> flatRing(const nlohmann::json& ring) {
         flat.push_back(point[1].get<double>());
         flat.push_back(point[0].get<double>());
     }
-    if (flat.size() < 6) return std::nullopt;
+    if (flat.size() < 2) return std::nullopt;
     if (flat[0] != flat[flat.size() - 2] || flat[1] != flat.back()) {
         flat.push_back(flat[0]);
         flat.push_back(flat[1]);
     }
+    // Three corners and the closing point: fewer (an already closed list of three points,
+    // say) encloses nothing.
+    if (flat.size() < 8) return std::nullopt;
     return flat;
 }
 
