@@ -36,7 +36,8 @@ void Guide::start(platform::System& system) {
     downloadLib = std::make_unique<DownloadLib>(DownloadLibContext{system, *localization, *statistics, *uiLib});
     meteoLib = std::make_unique<MeteoLib>(*this);
     updateApp = std::make_unique<UpdateApp>(*this);
-    adsLib = std::make_unique<AdsLib>();
+    adsLib = std::make_unique<AdsLib>(AdsLibContext{system, *uiLib, *uiWidget, *gpsLib, *query, *statistics, *dateLib,
+                                                    *helperLib, updateApp->info});
     itemBars = std::make_unique<ItemBars>(system, *uiLib, *uiWidget, *userDB, *statistics, *dateLib, *helperLib);
     renderLists = std::make_unique<RenderLists>(system, *uiLib, *uiWidget, *gpsLib, *dateLib, *imgLib, *userDB);
     renderItems = std::make_unique<RenderItems>(system, *uiLib, *uiWidget, *itemBars, *imgLib, *statistics, *query,

@@ -124,4 +124,14 @@ const std::vector<RowField<FeatureRow>>& feature() {
     return f;
 }
 
+const std::vector<RowField<AdRow>>& ad() {
+    using R = AdRow;
+    static const std::vector<RowField<R>> f = {
+        {"id", &R::id},         {"img", &R::img},         {"imgL", &R::imgL},     {"poiId", &R::poiId},
+        {"poiType", &R::poiType}, {"web", &R::web},       {"bDate", &R::bDate},   {"eDate", &R::eDate},
+        {"target", &R::target}, {"regId", &R::regId},     {"countryCode", &R::countryCode},
+        {"countryAdminCode", &R::countryAdminCode}};
+    return f;
+}
+
 }  // namespace valdoria::contentFields

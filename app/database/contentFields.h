@@ -17,5 +17,6 @@ const std::vector<RowField<CircuitRow>>& circuit();
 const std::vector<RowField<TravelOfferRow>>& travelOffer();
 const std::vector<RowField<OriginRow>>& origin();
 const std::vector<RowField<FeatureRow>>& feature();
+const std::vector<RowField<AdRow>>& ad();
 
 }  // namespace valdoria::contentFields

@@ -95,4 +95,14 @@ struct FeatureRow {
     OptText imgName, iconName, fr, en;
 };
 
+// A row of table ads of ads.db. regId and poiType are read as text, so that a value that
+// holds no number can be told from NULL.
+struct AdRow {
+    OptInt id;
+    OptText img, imgL;  // under "ads/"; imgL the wide picture of the home screen
+    OptText poiId, poiType, web;
+    OptText bDate, eDate;  // "YYYY-MM-DD", both days included
+    OptText target, regId, countryCode, countryAdminCode;
+};
+
 }  // namespace valdoria

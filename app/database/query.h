@@ -75,6 +75,7 @@ public:
     const std::string whereAreYou = "whereAreYou.db";
     const std::string usefullInfo = "infoPratique.db";
     const std::string helpApp = "helpApp.db";
+    const std::string adsFilename = "ads.db";
     // The file of the answered-survey store.
     static constexpr const char* kSurveyStore = "appSettings.survey";
     // The restricted searches and the circuit catalogue always look 100 km around the user.
@@ -112,6 +113,8 @@ public:
     // The new-features pages of features.db in that folder: nothing without the file or its
     // table, an empty list for an empty table.
     std::optional<std::vector<FeatureRow>> init(const std::string& folder) const;
+    // Every row of table ads of ads.db, in the table's order: nothing without the file or its table.
+    std::optional<std::vector<AdRow>> getAds() const;
     // Whether the guide's content indexes narrow the searches (on by default); off, every
     // query runs as plain SQL over the content file. The results are the same either way.
     void useContentIndexes(bool used) { connections_.setIndexesUsed(used); }

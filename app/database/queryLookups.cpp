@@ -1,6 +1,6 @@
 // The lookups and searches of the content query module: items by id, the text and
 // code searches, regions, cities, members, circuits, offers, origins, practical
-// information, help, new-features pages and the survey check.
+// information, help, new-features pages, ads and the survey check.
 #include <algorithm>
 #include <functional>
 
@@ -226,6 +226,10 @@ std::optional<std::vector<FeatureRow>> Query::init(const std::string& folder) co
     auto dir = platform::safeJoin(context_.folders.documents, folder);
     if (!dir) return std::nullopt;
     return selectFrom(connections_, *dir / newFeatureFilename, "features", Condition{}, contentFields::feature());
+}
+
+std::optional<std::vector<AdRow>> Query::getAds() const {
+    return selectFrom(connections_, context_.folders.documents / adsFilename, "ads", Condition{}, contentFields::ad());
 }
 
 bool Query::isSurveyAvailable(const std::string& path) const {

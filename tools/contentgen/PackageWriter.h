@@ -19,7 +19,7 @@ struct FramePicture {
     int width, height, palette;
 };
 inline constexpr FramePicture kBackdropPicture{"app/whatToDo.jpg", PictureStyle::Backdrop, 360, 540, 4};
-inline constexpr FramePicture kHeaderPictures[] = {{"app/home.jpg", PictureStyle::Header, 720, 360, 0},
+inline constexpr FramePicture kHeaderPictures[] = {{"app/home.jpg", PictureStyle::Header, 720, 450, 0},
                                                    {"app/home_l.jpg", PictureStyle::Header, 1440, 380, 0}};
 
 // What a picture of the territory of worldSeed is drawn from.

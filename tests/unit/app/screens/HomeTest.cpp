@@ -5,6 +5,7 @@
 #include "tests/unit/app/screens/HomeFixture.h"
 
 #include "app/libs/UiButton.h"
+#include "app/libs/adsLib.h"
 #include "app/libs/strLib.h"
 
 namespace home_test {
@@ -202,22 +203,31 @@ TEST_F(HomeTest, MyBookAndUsefulInformationLeadToTheirScreensAndBack) {
     EXPECT_EQ(screen(current())->params, json({{"catId", "s"}, {"titleId", "home.services"}}));
 }
 
-TEST_F(HomeTest, TheFirstBuildShowsTheAdAfterTwoSecondsAndEveryLaterBuildAtOnce) {
+TEST_F(HomeTest, TheFirstBuildSlidesTheAdInAfterTwoSecondsAndEveryLaterBuildShowsItAtOnce) {
     boot(Boot().on("tablet", true));
     const auto& ads = *guide().adsLib;
-    ASSERT_TRUE(ads.lastDisplay);
-    EXPECT_EQ(ads.displayCount, 1);
-    EXPECT_EQ(ads.lastDisplay->target, "home");
-    EXPECT_EQ(ads.lastDisplay->delayMs, 2000);
-    EXPECT_EQ(ads.lastDisplay->y, 0);
-    EXPECT_EQ(ads.lastDisplay->width, 1024);
-    EXPECT_TRUE(ads.lastDisplay->large);
-    EXPECT_FALSE(ads.lastDisplay->regionId);
+    ASSERT_TRUE(ads.lastShown());
+    EXPECT_EQ(ads.lastShown()->id, 2) << "the first home ad only starts tomorrow";
+    const auto* banner = named("ads.banner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_DOUBLE_EQ(banner->xScale, 1024.0 / valdoria::AdsLib::kWideHomeW) << "the wide picture of a wide layout";
+    driver->advance(2000 + valdoria::AdsLib::kSlideInMs);
+    driver->idle();
+    EXPECT_DOUBLE_EQ(banner->alpha, 1);
+    EXPECT_DOUBLE_EQ(banner->x, 0);
+    EXPECT_EQ(analytics("Ads").size(), 1u);
 
     tapTile("home.interactCircuit");
     back();
-    EXPECT_EQ(ads.displayCount, 2);
-    EXPECT_EQ(ads.lastDisplay->delayMs, 0);
+    banner = named("ads.banner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_DOUBLE_EQ(banner->alpha, 1) << "no delay after the first build";
+
+    driver->tap(*banner);
+    driver->idle();
+    EXPECT_EQ(current(), "screens.displayPOI");
+    EXPECT_EQ(screen(current())->params.value("poiType", json()), json(0));
+    EXPECT_EQ(analytics("Ads").back().value("params", json()).value("action", ""), "click");
 }
 
 TEST_F(HomeTest, ComingBackShowsTheSamePaneAtTheSameScrollPosition) {

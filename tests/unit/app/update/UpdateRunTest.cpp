@@ -296,6 +296,7 @@ TEST_F(UpdateRunTest, EveryOptionSetEndsAsItsOptionsSay) {
 
 TEST_F(UpdateRunTest, TheRunLooksAtItsStatesEvery100Ms) {
     boot("fr", "fr");
+    driver->idle();  // the home ad's slide-in moves the clock: it ends first
     makeStale({"whereAreYou", "helpAndInfo"});
     content().server->clearRequests();
     update().firstTimeUpdate({.doNotReinit = true});
