@@ -1,6 +1,8 @@
 #include "app/libs/imgLib.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -35,8 +37,25 @@ ImgLib::ImgLib(platform::System& sys, UiLib& uiLib, const std::unique_ptr<Proper
 ImgLib::~ImgLib() = default;
 
 std::optional<std::string> ImgLib::cacheNameOf(std::string_view url) {
-    std::string name = platform::lastPathElement(url);
-    if (!platform::isPlainFileName(name)) return std::nullopt;
+    if (url.empty()) return std::nullopt;
+    // The whole address decides the name: two pictures whose addresses end alike get two
+    // files. A 64-bit FNV-1a digest keeps it short; the extension of the last element,
+    // when it is a plain one, stays for whoever looks into the folder.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char ch : url) {
+        hash ^= ch;
+        hash *= 1099511628211ull;
+    }
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    std::string name = std::string(kCachePrefix) + digits;
+    const std::string last = platform::lastPathElement(url);
+    const auto dot = last.rfind('.');
+    if (platform::isPlainFileName(last) && dot != std::string::npos && last.size() - dot <= kMaxExtension + 1) {
+        const std::string extension = last.substr(dot);
+        if (std::all_of(extension.begin() + 1, extension.end(), [](unsigned char c) { return std::isalnum(c); }))
+            name += extension;
+    }
     return name;
 }
 

@@ -5,8 +5,8 @@
 // pictures of the current pool are fetched in the background, one at a time and
 // at most one start per check, and placed in their group when they arrive.
 //
-// The cache keeps one file per address's last path element, so that the sharing
-// service finds the picture of a place under the same name (cacheNameOf). Only a
+// The cache keeps one file per address, named after the whole address, so that the
+// sharing service finds the picture of a place under the same name (cacheNameOf). Only a
 // 2xx answer that decodes as a picture is kept; a cached file that no longer
 // decodes counts as missing, so one bad answer never loses a picture for good.
 #include <cstdint>
@@ -67,8 +67,10 @@ public:
     ImgLib(const ImgLib&) = delete;
     ImgLib& operator=(const ImgLib&) = delete;
 
-    // The name a picture of this address is cached under in the temporary folder, or
-    // nothing when its last path element is not one plain file name.
+    static constexpr const char* kCachePrefix = "pic-";
+    static constexpr std::size_t kMaxExtension = 5;
+    // The name a picture of this address is cached under in the temporary folder: one
+    // plain file name for every address; nothing for an empty one.
     static std::optional<std::string> cacheNameOf(std::string_view url);
 
     // Creates the pool when it does not exist, and makes it current.

@@ -8,12 +8,15 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/Console.h"
 #include "app/libs/imgLib.h"
+#include "platform/net/Url.h"
 #include "tests/support/UiTestApp.h"
 #include "tests/unit/net/LoopbackServer.h"
 
@@ -78,10 +81,18 @@ protected:
     }
 
     platform::Group* add(const std::string& path, bool maxBox = true, const std::string& pool = "POI") {
-        return imgLib->addImage(server.url(path), pool, 360, 160, kPlaceholder, maxBox);
+        const std::string url = server.url(path);
+        cacheNames[platform::lastPathElement(url)] = *ImgLib::cacheNameOf(url);
+        return imgLib->addImage(url, pool, 360, 160, kPlaceholder, maxBox);
+    }
+    // The cache name of the picture last added with that last path element, or of
+    // "/pic/<name>" before any was.
+    std::string cacheName(const std::string& name) {
+        auto it = cacheNames.find(name);
+        return it != cacheNames.end() ? it->second : *ImgLib::cacheNameOf(server.url("/pic/" + name));
     }
     ImagePoolEntry& entry(const std::string& name, const std::string& pool = "POI") {
-        return imgLib->imgPool.at(pool).at(name);
+        return imgLib->imgPool.at(pool).at(cacheName(name));
     }
     std::vector<std::string> requested() {
         std::lock_guard lock(mutex);
@@ -95,6 +106,8 @@ protected:
                                    [&] { return entry(name, pool).loading == LoadState::Done; });
     }
     fs::path temp(const std::string& name) { return d.sys().folders().temporary / name; }
+    // The cache file of a picture named as entry() names it.
+    fs::path cached(const std::string& name) { return temp(cacheName(name)); }
 
     static bool showsPicture(const platform::Group* g) {
         return g->numChildren() == 1 && g->child(0)->kind() == platform::ObjectKind::Container;
@@ -117,28 +130,44 @@ protected:
     std::atomic<bool> flakyMended{false};
     std::vector<std::string> console;
     ConsoleSink previousSink;
+    std::map<std::string, std::string> cacheNames;
 };
 
-TEST(ImgLibNames, CacheNameIsTheLastPathElementWhenItIsOnePlainFileName) {
+TEST(ImgLibNames, EveryAddressHasItsOwnPlainCacheNameKeepingAPlainExtension) {
+    const char* addresses[] = {
+        "https://pics.example/a/b/place-12.jpg", "https://pics.example/zzz/place-12.jpg",
+        "http://pics.example/a/b.jpg?v=2#top",   "http://pics.example/a/b.jpg?v=3#top",
+        "http://pics.example/b%2Fc.jpg",         "http://pics.example/a/",
+        "http://pics.example",                   "http://pics.example/a/..",
+        "http://pics.example/a\\b.jpg",          "http://pics.example/a/photo.j$g",
+    };
+    std::set<std::string> names;
+    for (const char* url : addresses) {
+        SCOPED_TRACE(url);
+        auto name = ImgLib::cacheNameOf(url);
+        ASSERT_TRUE(name);
+        EXPECT_TRUE(platform::isPlainFileName(*name));
+        EXPECT_EQ(ImgLib::cacheNameOf(url), name) << "the same address, the same file";
+        names.insert(*name);
+    }
+    EXPECT_EQ(names.size(), std::size(addresses)) << "addresses that end alike share no file";
     struct Case {
         const char* url;
-        std::optional<std::string> name;
+        std::string extension;
     };
-    const Case cases[] = {
-        {"https://pics.example/a/b/place-12.jpg", "place-12.jpg"},
-        {"http://pics.example/a/b.jpg?v=2#top", "b.jpg"},
-        {"http://pics.example/b%2Fc.jpg", "b%2Fc.jpg"},  // not decoded, so no separator appears
-        {"http://pics.example/a/", std::nullopt},
-        {"http://pics.example", std::nullopt},
-        {"http://pics.example/a/..", std::nullopt},
-        {"http://pics.example/a/.", std::nullopt},
-        {"http://pics.example/a\\b.jpg", std::nullopt},
-    };
-    for (const auto& c : cases) EXPECT_EQ(ImgLib::cacheNameOf(c.url), c.name) << c.url;
+    for (const Case& c : {Case{"https://pics.example/a/b/place-12.jpg", ".jpg"}, Case{"http://pics.example/a/b.jpeg?v=2", ".jpeg"},
+                          Case{"http://pics.example/a/", ""}, Case{"http://pics.example/a/photo.j$g", ""},
+                          Case{"http://pics.example/a/archive.tar-gz-x", ""}}) {
+        const std::string name = *ImgLib::cacheNameOf(c.url);
+        EXPECT_EQ(name.substr(name.find_first_of('.') == std::string::npos ? name.size() : name.find_first_of('.')),
+                  c.extension)
+            << c.url;
+    }
+    EXPECT_FALSE(ImgLib::cacheNameOf(""));
 }
 
 TEST_F(ImgLibTest, CachedPictureShowsAtOnceScaledIntoItsBoxWithoutARequest) {
-    writeFile(temp("cached.png"), picture);
+    writeFile(cached("cached.png"), picture);
     platform::Group* cover = add("/pic/cached.png", true);
     ASSERT_TRUE(showsPicture(cover));
     EXPECT_EQ(entry("cached.png").loading, LoadState::Done);
@@ -154,8 +183,8 @@ TEST_F(ImgLibTest, CachedPictureShowsAtOnceScaledIntoItsBoxWithoutARequest) {
     platform::Group* fitted = add("/pic/cached.png", false);
     EXPECT_DOUBLE_EQ(pictureOf(fitted)->yScale, 160 / kPictureH);
 
-    // Another address that ends in the same name shows the same file.
-    EXPECT_TRUE(showsPicture(imgLib->addImage(server.url("/other/folder/cached.png"), "POI", 50, 50, kPlaceholder, true)));
+    // Another address that ends in the same name is another picture: it is not taken from that file.
+    EXPECT_TRUE(showsPlaceholder(imgLib->addImage(server.url("/other/folder/cached.png"), "POI", 50, 50, kPlaceholder, true)));
 
     imgLib->startProcess();
     d.driver->advance(1000);
@@ -214,7 +243,7 @@ TEST_F(ImgLibTest, OneFetchAtATimeEveryCheckAndPlaceholdersReplacedInOrder) {
     std::vector<std::string> expected{"/slow/p0.png"};
     for (int i = 1; i < 10; ++i) expected.push_back("/pic/p" + std::to_string(i) + ".png");
     EXPECT_EQ(requested(), expected);
-    EXPECT_TRUE(fs::exists(temp("p9.png")));
+    EXPECT_TRUE(fs::exists(cached("p9.png")));
     EXPECT_TRUE(fs::is_empty(temp(ImgLib::kStagingFolder)));
 }
 
@@ -235,7 +264,7 @@ TEST_F(ImgLibTest, BadAnswersLeaveThePlaceholderAndNothingInTheCache) {
         tick();
         ASSERT_TRUE(arrive(cases[i].name)) << cases[i].path;
         EXPECT_TRUE(showsPlaceholder(groups[i])) << cases[i].path;
-        EXPECT_FALSE(fs::exists(temp(cases[i].name))) << cases[i].path;
+        EXPECT_FALSE(fs::exists(cached(cases[i].name))) << cases[i].path;
     }
     EXPECT_TRUE(fs::is_empty(temp(ImgLib::kStagingFolder)));
     d.driver->advance(10 * ImgLib::kCheckIntervalMs);
@@ -247,19 +276,19 @@ TEST_F(ImgLibTest, BadAnswersLeaveThePlaceholderAndNothingInTheCache) {
     tick();
     ASSERT_TRUE(arrive("later.png"));
     EXPECT_TRUE(showsPicture(again));
-    EXPECT_TRUE(fs::exists(temp("later.png")));
+    EXPECT_TRUE(fs::exists(cached("later.png")));
 }
 
 TEST_F(ImgLibTest, CachedFileThatNoLongerDecodesIsRemovedAndFetchedAgain) {
-    writeFile(temp("broken.png"), "half a picture");
+    writeFile(cached("broken.png"), "half a picture");
     platform::Group* g = add("/pic/broken.png");
     EXPECT_TRUE(showsPlaceholder(g));
-    EXPECT_FALSE(fs::exists(temp("broken.png")));
+    EXPECT_FALSE(fs::exists(cached("broken.png")));
     imgLib->startProcess();
     tick();
     ASSERT_TRUE(arrive("broken.png"));
     EXPECT_TRUE(showsPicture(g));
-    EXPECT_EQ(readFile(temp("broken.png")), picture);
+    EXPECT_EQ(readFile(cached("broken.png")), picture);
 }
 
 TEST_F(ImgLibTest, OnlyHttpAddressesAreFetched) {
@@ -273,24 +302,23 @@ TEST_F(ImgLibTest, OnlyHttpAddressesAreFetched) {
     EXPECT_TRUE(requested().empty());
 }
 
-TEST_F(ImgLibTest, PictureWithoutAPlainNameIsShownButNotKept) {
+TEST_F(ImgLibTest, AnAddressWithoutAFileNameIsKeptUnderItsOwnName) {
     const std::string url = server.url("/pic/");
     platform::Group* g = imgLib->addImage(url, "POI", 100, 100, kPlaceholder, true);
-    EXPECT_EQ(entry(url).name, "");
+    const std::string name = *ImgLib::cacheNameOf(url);
+    EXPECT_EQ(imgLib->imgPool.at("POI").at(name).name, name);
     imgLib->startProcess();
     tick();
-    ASSERT_TRUE(arrive(url));
+    ASSERT_TRUE(net_test::pumpUntil(d.sys().loop(),
+                                    [&] { return imgLib->imgPool.at("POI").at(name).loading == LoadState::Done; }));
     EXPECT_TRUE(showsPicture(g));
-    // Nothing but the empty staging folder is left in the temporary folder.
-    for (const auto& item : fs::directory_iterator(d.sys().folders().temporary)) {
-        EXPECT_EQ(item.path().filename(), ImgLib::kStagingFolder);
-    }
+    EXPECT_TRUE(fs::exists(temp(name)));
     EXPECT_TRUE(fs::is_empty(temp(ImgLib::kStagingFolder)));
 }
 
 TEST_F(ImgLibTest, OfflineModeShowsOnlyCachedPictures) {
     d.app->appProps->set("offlineMode", "yes");
-    writeFile(temp("kept.png"), picture);
+    writeFile(cached("kept.png"), picture);
     platform::Group* kept = add("/pic/kept.png");
     platform::Group* missing = add("/pic/missing.png");
     EXPECT_TRUE(showsPicture(kept));
@@ -311,7 +339,7 @@ TEST_F(ImgLibTest, ScreenHiddenDuringTheDownloadCachesWithoutPlacing) {
     server.release();
     ASSERT_TRUE(arrive("late.png"));
     EXPECT_TRUE(showsPlaceholder(g));
-    EXPECT_TRUE(fs::exists(temp("late.png")));
+    EXPECT_TRUE(fs::exists(cached("late.png")));
     // The next building of the screen shows it from the cache at once.
     EXPECT_TRUE(showsPicture(add("/slow/late.png")));
     EXPECT_EQ(requested().size(), 1u);
@@ -326,14 +354,14 @@ TEST_F(ImgLibTest, GroupRemovedDuringTheDownloadGetsNothing) {
     g->removeSelf();
     server.release();
     ASSERT_TRUE(arrive("gone.png"));
-    EXPECT_TRUE(fs::exists(temp("gone.png")));
+    EXPECT_TRUE(fs::exists(cached("gone.png")));
 
     // A group taken off the display (but still alive) gets nothing either.
     auto owned = detached->parent()->release(detached);
     tick();
     ASSERT_TRUE(arrive("detached.png"));
     EXPECT_TRUE(showsPlaceholder(detached));
-    EXPECT_TRUE(fs::exists(temp("detached.png")));
+    EXPECT_TRUE(fs::exists(cached("detached.png")));
 }
 
 TEST_F(ImgLibTest, RebuildingDuringTheDownloadKeepsItGoingForTheNewGroup) {
@@ -377,7 +405,7 @@ TEST_F(ImgLibTest, OnlyTheCurrentPoolIsFetchedAndAPoolSwitchKeepsTheQueue) {
     tick();
     ASSERT_TRUE(arrive("a2.png"));
     EXPECT_TRUE(showsPlaceholder(second));
-    EXPECT_TRUE(fs::exists(temp("a2.png")));
+    EXPECT_TRUE(fs::exists(cached("a2.png")));
     imgLib->endProcess();
 }
 
@@ -404,14 +432,14 @@ TEST_F(ImgLibTest, SameFileInTwoPoolsIsFetchedOnce) {
 }
 
 TEST_F(ImgLibTest, FlushDeletesThePoolsFilesAndThePool) {
-    writeFile(temp("one.png"), picture);
-    writeFile(temp("kept.png"), picture);
+    writeFile(cached("one.png"), picture);
+    writeFile(cached("kept.png"), picture);
     add("/pic/one.png");
     add("/pic/two.png");
     imgLib->flushAllImages("POI");
     EXPECT_FALSE(imgLib->imgPool.contains("POI"));
-    EXPECT_FALSE(fs::exists(temp("one.png")));
-    EXPECT_TRUE(fs::exists(temp("kept.png")));
+    EXPECT_FALSE(fs::exists(cached("one.png")));
+    EXPECT_TRUE(fs::exists(cached("kept.png")));
 }
 
 }  // namespace
