@@ -22,6 +22,9 @@ void Guide::start(platform::System& system) {
     gpsLib = std::make_unique<GpsLib>(system);
     map = std::make_unique<Map>(Map::Links{system, *uiLib, *uiWidget, *gpsLib, appProps,
                                            [this] { return static_cast<double>(helperLib->defaultTransitionTime); }});
+    // The date window's overlay would lie under a native map view: the bar hides every
+    // view before opening it, and the overlay shows them again as it closes.
+    uiWidget->locationBarLinks.hideMap = [this] { map->showGoogleMap(false); };
     localization = std::make_unique<Localization>(appProps, system.device().language);
     dateLib = std::make_unique<DateLib>(system.clock(),
                                         [this] { return localization ? localization->langTable() : nullptr; });

@@ -20,6 +20,28 @@ UiButton* UiWidget::createButton(UiButtonParams params) {
     return raw;
 }
 
+UiButton* UiWidget::createBottomBarIcon(platform::Group* group, double x, double w, const std::string& icon,
+                                        double iconSize, platform::Color selColor,
+                                        std::function<void(UiButton&)> callBack) {
+    UiButtonParams b;
+    b.group = group;
+    b.x = x;
+    b.y = uiLib_.sys().display().contentHeight() - uiLib_.bottomBar;
+    b.w = w;
+    b.h = uiLib_.bottomBar;
+    b.vAlign = "center";
+    b.rcBkColor = platform::Color{0, 0, 0, 0.005};
+    b.rcSelBkColor = platform::Color{0, 0, 0, 0.2};
+    b.iconNormal = icon;
+    b.iconSheet = uiLib_.AppImageSheet;
+    b.iconSheetRef = uiLib_.AppImageSheetRef;
+    b.iconW = b.iconH = iconSize;
+    b.iconColor = uiLib_.textBottomBar;
+    b.iconSelColor = selColor;
+    b.callBack = std::move(callBack);
+    return createButton(std::move(b));
+}
+
 void UiWidget::useButtonColours(UiButtonParams& params) const {
     params.rcBkColor = uiLib_.buttonBkColor;
     params.rcSelBkColor = uiLib_.buttonBkSelColor;

@@ -24,6 +24,11 @@ public:
     explicit UiWidget(UiLib& uiLib);
 
     UiButton* createButton(UiButtonParams params);
+    // An icon of the App sheet standing on the bottom bar of group, from x, w wide and the
+    // bar's height: a nearly clear face that still takes touches, the bar's text colour,
+    // selColor while selected.
+    UiButton* createBottomBarIcon(platform::Group* group, double x, double w, const std::string& icon,
+                                  double iconSize, platform::Color selColor, std::function<void(UiButton&)> callBack);
     // Gives params the scheme's push-button look: background and label, at rest and pressed.
     void useButtonColours(UiButtonParams& params) const;
     // The key and its icon (nullptr without iconName or when it does not load).

@@ -15,6 +15,7 @@
 #include "app/libs/uiWidget.h"
 #include "app/localization/localization.h"
 #include "app/plugIns/statistics.h"
+#include "app/screens/rowParams.h"
 #include "platform/host/System.h"
 #include "platform/net/Url.h"
 #include "platform/storage/Folders.h"
@@ -394,10 +395,7 @@ double RenderItems::drawMember(platform::ScrollView* view, const ItemPageParams&
     }
     const MemberRow row = *member;
     b.callBack = [this, row](UiButton&) {
-        platform::SceneOptions options{"crossFade", helperLib_.defaultTransitionTime / 2.0,
-                                       {{"item", {{"id", row.id ? nlohmann::json(*row.id) : nullptr},
-                                                  {"eCat", row.eCat ? nlohmann::json(*row.eCat) : nullptr},
-                                                  {"name", row.name ? nlohmann::json(*row.name) : nullptr}}}}};
+        platform::SceneOptions options{"crossFade", helperLib_.defaultTransitionTime / 2.0, {{"item", rowParams(row)}}};
         helperLib_.validateComposerTransition(options);
         sys_.scenes().gotoScene("screens.displayMember", std::move(options));
     };

@@ -44,6 +44,20 @@ platform::Text* lineAt(platform::System& sys, platform::Group* group, const std:
 
 }  // namespace
 
+void sortNearestFirst(ItemTable& rows, const GpsLib& gps, double lat, double lon) {
+    std::vector<std::pair<double, size_t>> keyed;
+    keyed.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const PoiRow& row = rows[i];
+        keyed.emplace_back(row.lat ? gps.getDistFrom2GpsPoints(lat, lon, row.lat, row.lon.value_or(0)) : 0, i);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ItemTable sorted;
+    sorted.reserve(keyed.size());
+    for (const auto& entry : keyed) sorted.push_back(std::move(rows[entry.second]));
+    rows = std::move(sorted);
+}
+
 ItemListView::ItemListView(platform::WidgetContext ctx, const platform::TableViewOptions& opts, Kind kind,
                            ItemListParams params)
     : platform::TableView(ctx, opts), kind_(kind), params_(std::move(params)) {

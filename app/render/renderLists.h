@@ -34,6 +34,10 @@ class UserDB;
 
 using ItemTable = std::vector<PoiRow>;
 
+// The rows nearest first from (lat, lon), by great-circle distance; a row without a
+// position counts as 0 km. Rows at the same distance keep their order.
+void sortNearestFirst(ItemTable& rows, const GpsLib& gps, double lat, double lon);
+
 struct ItemListParams {
     double left = 0, top = 0, width = 0, height = 0;
     platform::Group* group = nullptr;

@@ -115,6 +115,7 @@ void Screen::onHide(const platform::SceneEvent& event) {
     if (event.phase == "will") {
         whileShown_.clear();
         if (!traits_.imagePoolFromDid) stopImagePool();
+        if (isOverlay() && traits_.restoresCoveredMaps) guide_.map->showGoogleMap(true);
         willHide();
         return;
     }

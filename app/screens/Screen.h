@@ -80,6 +80,9 @@ struct ScreenTraits {
     // "will", or from show "did" to hide "did".
     std::optional<std::string> imagePool;
     bool imagePoolFromDid = false;
+    // An overlay that gives back, as it closes, the native map views its opener hid
+    // before opening it (the date window over the browser's map).
+    bool restoresCoveredMaps = false;
 };
 
 class Screen : public platform::Scene {

@@ -5,6 +5,8 @@
 
 #include "app/Guide.h"
 #include "app/screens/StandInScreen.h"
+#include "app/screens/displayMember.h"
+#include "app/screens/displayPOI.h"
 #include "app/screens/embedWebsite.h"
 #include "app/screens/firstInstall.h"
 #include "app/screens/home.h"
@@ -12,6 +14,7 @@
 #include "app/screens/showFeatures.h"
 #include "app/screens/showImgCarousel.h"
 #include "app/screens/update.h"
+#include "app/screens/userChoice.h"
 #include "app/screens/whatToDo.h"
 
 namespace valdoria {
@@ -44,6 +47,11 @@ ScreenTraits overlay(std::string effect) {
     return traits;
 }
 
+ScreenTraits coveringMaps(ScreenTraits traits) {
+    traits.restoresCoveredMaps = true;
+    return traits;
+}
+
 struct StandIn {
     const char* name;
     ScreenTraits traits;
@@ -56,7 +64,6 @@ std::vector<StandIn> standIns() {
     return {
         {"screens.iCircuitList", backScreen(RebuildAtShow::Hidden, "slideRight")},
         {"screens.userTripList", backScreen(RebuildAtShow::Stamp, "slideRight")},
-        {"screens.userChoice", backScreen(RebuildAtShow::Stamp, "slideRight")},
         {"screens.userPref", backScreen(RebuildAtShow::Stamp, "crossFade")},
         {"screens.myAccount", backScreen(RebuildAtShow::Stamp, "crossFade", kSlideMs)},
         {"screens.mainSearch", backScreen(RebuildAtShow::Stamp, "slideRight", kSlideMs)},
@@ -65,7 +72,6 @@ std::vector<StandIn> standIns() {
         {"screens.displayGenericItem", backScreen(RebuildAtShow::Hidden, "slideRight")},
         {"screens.aroundMe", backScreen(RebuildAtShow::Stamp, "zenlioSlideLeft", kSlideMs)},
         {"screens.travelOffer", backScreen(RebuildAtShow::Hidden, "slideRight")},
-        {"screens.displayPOI", backScreen(RebuildAtShow::Hidden, "slideRight")},
         {"screens.budget", Screen::removedAtEveryHide("zenlioSlideRight")},
         // Where the main menu leads.
         {"screens.settings", Screen::removedAtEveryHide("crossFade")},
@@ -78,10 +84,9 @@ std::vector<StandIn> standIns() {
         {"screens.meteo", Screen::removedAtEveryHide("crossFade")},
         {"screens.socialSharing", Screen::removedAtEveryHide("crossFade")},
         {"screens.ratePOI", backScreen(RebuildAtShow::Stamp, "crossFade")},
-        {"screens.displayMember", backScreen(RebuildAtShow::Hidden, "crossFade")},
         {"screens.userTrip", backScreen(RebuildAtShow::Stamp, "slideRight")},
         {"screens.overlayAddToTrip", overlay("")},
-        {"screens.dateFilters", overlay("crossFade")},
+        {"screens.dateFilters", coveringMaps(overlay("crossFade"))},
     };
 }
 
@@ -96,6 +101,9 @@ void registerScreens(Guide& guide) {
     add<WhatToDo>(guide, WhatToDo::kSceneName);
     add<EmbedWebsite>(guide, EmbedWebsite::kSceneName);
     add<ShowImgCarousel>(guide, ShowImgCarousel::kSceneName);
+    add<UserChoice>(guide, UserChoice::kSceneName);
+    add<DisplayPOI>(guide, DisplayPOI::kSceneName);
+    add<DisplayMember>(guide, DisplayMember::kSceneName);
     for (StandIn& standIn : standIns()) {
         ScreenTraits traits = std::move(standIn.traits);
         guide.sys().scenes().registerScene(

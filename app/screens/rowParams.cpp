@@ -1,5 +1,7 @@
 #include "app/screens/rowParams.h"
 
+#include <type_traits>
+
 namespace valdoria {
 
 namespace {
@@ -12,6 +14,19 @@ nlohmann::json value(const std::optional<T>& v) {
 nlohmann::json contactParams(const ContactColumns& row) {
     return {{"id", value(row.id)},       {"lat", value(row.lat)},     {"lon", value(row.lon)},
             {"phone", value(row.phone)}, {"email", value(row.email)}, {"web", value(row.web)}};
+}
+
+template <class T>
+std::optional<T> column(const nlohmann::json& params, const char* name) {
+    if (!params.is_object()) return std::nullopt;
+    auto found = params.find(name);
+    if (found == params.end()) return std::nullopt;
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (found->is_string()) return found->template get<std::string>();
+    } else {
+        if (found->is_number()) return found->template get<T>();
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -38,6 +53,30 @@ nlohmann::json rowParams(const std::vector<InfoItemRow>& rows) {
     nlohmann::json out = nlohmann::json::array();
     for (const InfoItemRow& row : rows) out.push_back(rowParams(row));
     return out;
+}
+
+nlohmann::json rowParams(const MemberRow& row) {
+    nlohmann::json out = contactParams(row);
+    out["eCat"] = value(row.eCat);
+    out["name"] = value(row.name);
+    out["logo"] = value(row.logo);
+    out["info"] = value(row.info);
+    return out;
+}
+
+MemberRow memberRowOf(const nlohmann::json& params) {
+    MemberRow row;
+    row.id = column<std::string>(params, "id");
+    row.lat = column<double>(params, "lat");
+    row.lon = column<double>(params, "lon");
+    row.phone = column<std::string>(params, "phone");
+    row.email = column<std::string>(params, "email");
+    row.web = column<std::string>(params, "web");
+    row.eCat = column<std::string>(params, "eCat");
+    row.name = column<std::string>(params, "name");
+    row.logo = column<std::string>(params, "logo");
+    row.info = column<std::string>(params, "info");
+    return row;
 }
 
 }  // namespace valdoria

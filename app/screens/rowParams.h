@@ -13,5 +13,10 @@ namespace valdoria {
 nlohmann::json rowParams(const RegionRow& row);
 nlohmann::json rowParams(const InfoItemRow& row);
 nlohmann::json rowParams(const std::vector<InfoItemRow>& rows);
+nlohmann::json rowParams(const MemberRow& row);
+
+// The row back from its params: a member that is absent, null or not of the column's
+// type leaves the column empty.
+MemberRow memberRowOf(const nlohmann::json& params);
 
 }  // namespace valdoria

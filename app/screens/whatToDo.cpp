@@ -16,7 +16,6 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kPool = "POI";
-constexpr const char* kMapPins = "map.updateMapPOI";
 
 // Codes from..to of one letter ("k10".."k24").
 void addRange(std::vector<std::string>& out, char letter, int from, int to) {
@@ -105,7 +104,7 @@ std::optional<double> numberSetting(const PropertyMgr* props, const std::string&
 
 }  // namespace
 
-WhatToDo::WhatToDo(Guide& guide) : Screen(guide, browserTraits()) {}
+WhatToDo::WhatToDo(Guide& guide) : Screen(guide, browserTraits()), map_(guide.map->newScreenMap()) {}
 
 std::vector<std::string> WhatToDo::themeCodes(const std::string& theme) {
     auto it = themes().find(theme);
@@ -179,21 +178,7 @@ void WhatToDo::doQuery() {
     *itemTable = std::move(result.rows);
     curLat = lat;
     curLon = lon;
-    if (curLat) {
-        const double cLat = *curLat, cLon = curLon.value_or(0);
-        std::vector<std::pair<double, size_t>> keyed;
-        keyed.reserve(itemTable->size());
-        for (size_t i = 0; i < itemTable->size(); ++i) {
-            const PoiRow& row = (*itemTable)[i];
-            keyed.emplace_back(row.lat ? gps.getDistFrom2GpsPoints(cLat, cLon, row.lat, row.lon.value_or(0)) : 0, i);
-        }
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        ItemTable sorted;
-        sorted.reserve(keyed.size());
-        for (const auto& [dist, i] : keyed) sorted.push_back(std::move((*itemTable)[i]));
-        *itemTable = std::move(sorted);
-    }
+    if (curLat) sortNearestFirst(*itemTable, gps, *curLat, curLon.value_or(0));
 }
 
 std::vector<CategoryTile> WhatToDo::orderedTiles() const {
@@ -257,8 +242,9 @@ void WhatToDo::buildUI(platform::Group&) {
 }
 
 void WhatToDo::onReleaseUI() {
-    autoRecreateMap = mapShown_;
-    removeMap();
+    autoRecreateMap = map_->isMapDisplayed();
+    // A native view outlives the rebuild; an offline map goes with the groups.
+    map_->removeMap(true);
     guide().sys().transitions().cancelTag(kSceneName);
     groupScreen1 = groupScreen2 = groupScreen2List = groupScreen3 = nullptr;
     mapToggle_ = nullptr;
@@ -269,6 +255,12 @@ void WhatToDo::onResize() {
     landscape = guide().uiLib->landscapeMode;
     if (displayPage > 2) displayPage = 2;
     if (!landscape && displayPage == 2 && !currentCatKey) displayPage = 1;
+    const double W = guide().sys().display().contentWidth();
+    if (landscape) {
+        map_->resize(displayPage == 1 ? tilesWidth() : 0, listWidth());
+    } else {
+        map_->resize(displayPage == 1 ? W : 0, W);
+    }
     Screen::onResize();
 }
 
@@ -418,8 +410,8 @@ bool WhatToDo::onDisplayNoGps() {
 }
 
 void WhatToDo::onTileTouch(const std::string& code) {
-    autoRecreateMap = mapShown_;
-    removeMap();
+    autoRecreateMap = map_->isMapDisplayed();
+    map_->removeMap(true);
     currentCatKey = code;
     onBuildScreen2(true);
 }
@@ -446,8 +438,6 @@ void WhatToDo::onBuildScreen2(bool slideIn) {
     if (groupScreen2) groupScreen2->removeSelf();
     groupScreen2 = display.newGroup(sceneGroup);
     groupScreen2List = nullptr;
-    mapPane_ = nullptr;
-    mapShown_ = false;
     bool doSlide = false;
     if (!landscape) {
         if (displayPage == 1 && slideIn) {
@@ -461,33 +451,20 @@ void WhatToDo::onBuildScreen2(bool slideIn) {
         groupScreen2->x = displayPage == 1 ? tilesWidth() : 0;
         if (!currentCatKey) currentCatKey = kAllCategories;
     }
+    listPaneX_ = doSlide ? 0 : groupScreen2->x;
     // Above the item pane while it lies out of view, below it once it slides in.
     if (groupScreen3) sceneGroup->toFront(groupScreen3);
     if (!currentCatKey) return;
 
     ui.displayBottomBar({groupScreen2, Q, std::nullopt});
-    UiButtonParams b;
-    b.group = groupScreen2;
-    b.x = 0;
-    b.y = display.contentHeight() - ui.bottomBar;
-    b.w = kMapToggleWidth;
-    b.h = ui.bottomBar;
-    b.vAlign = "center";
-    b.rcBkColor = platform::Color{0, 0, 0, 0.005};
-    b.rcSelBkColor = platform::Color{0, 0, 0, 0.2};
     // The App sheet's pin stands for the map; selected (accent) while the map is shown.
-    b.iconNormal = "poiLocateMe";
-    b.iconSheet = ui.AppImageSheet;
-    b.iconSheetRef = ui.AppImageSheetRef;
-    b.iconW = b.iconH = kMapToggleIcon;
-    b.iconColor = ui.textBottomBar;
-    b.iconSelColor = ui.accentIconColor;
-    b.callBack = [this](UiButton&) { toggleMap(); };
-    mapToggle_ = guide().uiWidget->createButton(std::move(b));
+    mapToggle_ = guide().uiWidget->createBottomBarIcon(groupScreen2, 0, kMapToggleWidth, "poiLocateMe", kMapToggleIcon,
+                                                       ui.accentIconColor, [this](UiButton&) { toggleMap(); });
     mapToggle_->name = "whatToDo.mapToggle";
 
     displayTitleScreen2();
-    if (!autoRecreateMap) {
+    const bool mapShown = map_->isMapDisplayed();
+    if (!mapShown && !autoRecreateMap) {
         guide().statistics->visitThematic(*currentCatKey, "list");
         groupScreen2List = display.newGroup(groupScreen2);
         ItemListParams lp;
@@ -509,64 +486,72 @@ void WhatToDo::onBuildScreen2(bool slideIn) {
             list_ = platform::WeakRef<ItemListView>(guide().renderLists->managePOIList(std::move(lp)));
         }
         if (list_) list_->name = "whatToDo.list";
-    } else {
+    } else if (!mapShown) {
         guide().statistics->visitThematic(*currentCatKey, "map");
-        showMapStandIn();
+        showMap();
+    } else {
+        // The native view kept across the rebuild takes the pins of the new category.
+        refreshPins();
     }
     autoRecreateMap = false;
-    mapToggle_->select(mapShown_);
+    mapToggle_->select(map_->isMapDisplayed());
 
     if (doSlide) {
         slide(groupScreen2, 0);
         slide(groupScreen1, -W);
+        map_->transition(W, 0);
     }
 }
 
-// Until the map facade exists, the map is a plain panel that names the pins it was given.
-void WhatToDo::showMapStandIn() {
-    UiLib& ui = *guide().uiLib;
-    auto& display = guide().sys().display();
-    const double Q = listWidth();
-    const double top = ui.viewY + 2, h = display.contentHeight() - top - ui.bottomBar - 2;
-    mapPane_ = display.newGroup(groupScreen2);
-    mapPane_->name = "whatToDo.map";
-    platform::Rect* panel = display.newRect(mapPane_, 0, top, Q, h);
-    panel->anchorX = panel->anchorY = 0;
-    panel->setFillColor(ui.colorBottomBar);
+void WhatToDo::refreshPins() {
+    // The pins are the rows the list shows, in its order, so pin N is the list's row N
+    // (items without a position get no pin, and their numbers are skipped).
     ItemListParams filter;
-    if (currentCatKey != kAllCategories || eType == "events") filter.catKey = currentCatKey;
+    const std::string key = currentCatKey.value_or(kAllCategories);
+    if (key != kAllCategories || eType == "events") filter.catKey = key;
     filter.eType = eType;
     const auto kind = eType == "events" ? ItemListView::Kind::Events : ItemListView::Kind::Places;
-    const size_t pins = static_cast<size_t>(std::count_if(
-        itemTable->begin(), itemTable->end(),
-        [&](const PoiRow& row) { return RenderLists::passesFilter(kind, filter, row); }));
-    guide().sys().recorder().record(kMapPins, {{"catKey", currentCatKey.value_or("")}, {"pins", pins}});
-    platform::TextOptions o;
-    o.text = "map: " + std::to_string(pins);
-    o.font = ui.fontTitle;
-    o.fontSize = ui.fontNormalSize;
-    o.x = Q / 2;
-    o.y = top + h / 2;
-    display.newText(mapPane_, o)->setFillColor(ui.stdDisplayText);
-    if (groupScreen2List) groupScreen2List->isVisible = false;
-    mapShown_ = true;
+    std::vector<MapItem> items;
+    pinPositions_.clear();
+    for (size_t i = 0; i < itemTable->size(); ++i) {
+        const PoiRow& row = (*itemTable)[i];
+        if (!RenderLists::passesFilter(kind, filter, row)) continue;
+        items.push_back(mapItemOf(row));
+        pinPositions_.push_back(i + 1);
+    }
+    map_->updateMapPOI(items, kAllCategories, eType, true);
 }
 
-void WhatToDo::removeMap() {
-    if (mapPane_) mapPane_->removeSelf();
-    mapPane_ = nullptr;
-    mapShown_ = false;
+void WhatToDo::showMap() {
+    UiLib& ui = *guide().uiLib;
+    auto& display = guide().sys().display();
+    const double top = ui.viewY + 2;
+    ScreenMap::Params p;
+    p.left = 0;
+    p.top = top;
+    p.leftGoogleMap = listPaneX_;
+    p.width = listWidth();
+    p.height = display.contentHeight() - top - ui.bottomBar - 2;
+    p.group = groupScreen2;
+    p.pinTouchCallback = [this](int index) {
+        if (index >= 1 && static_cast<size_t>(index) <= pinPositions_.size()) onRowTouch(pinPositions_[index - 1]);
+    };
+    map_->createMap(p);
+    refreshPins();
+    if (groupScreen2List) groupScreen2List->isVisible = false;
+    // The bottom bar and its toggle stay above the offline map.
+    if (mapToggle_) groupScreen2->toFront(mapToggle_);
 }
 
 void WhatToDo::toggleMap() {
-    if (mapShown_) {
-        removeMap();
+    if (map_->isMapDisplayed()) {
+        map_->removeMap();
         onBuildScreen2(false);
         return;
     }
     guide().statistics->visitThematic(currentCatKey.value_or(kAllCategories), "map");
-    showMapStandIn();
-    if (mapToggle_) mapToggle_->select(true);
+    showMap();
+    if (mapToggle_) mapToggle_->select(map_->isMapDisplayed());
 }
 
 void WhatToDo::onRowTouch(size_t position) {
@@ -613,10 +598,13 @@ void WhatToDo::onBuildPOIUI(bool slideIn) {
     if (!landscape) {
         slide(groupScreen3, 0);
         slide(groupScreen2, -W);
+        map_->transition(-W);
     } else {
         slide(groupScreen3, target);
         slide(groupScreen1, -A);
         slide(groupScreen2, 0);
+        // From where the view stands beside the tiles.
+        map_->transition(0);
     }
 }
 
@@ -629,12 +617,14 @@ bool WhatToDo::backOnePage() {
             displayPage = 2;
             slide(groupScreen2, 0);
             slide(groupScreen3, W);
+            map_->transition(0);
             return true;
         }
         if (displayPage == 2) {
             displayPage = 1;
             slide(groupScreen1, 0);
             slide(groupScreen2, W);
+            map_->transition(W);
             return true;
         }
         return false;
@@ -644,6 +634,7 @@ bool WhatToDo::backOnePage() {
         slide(groupScreen3, W);
         slide(groupScreen2, A);
         slide(groupScreen1, 0);
+        map_->transition(A);
         return true;
     }
     return false;
@@ -651,7 +642,7 @@ bool WhatToDo::backOnePage() {
 
 void WhatToDo::returnToPreviousScene() {
     guide().sys().transitions().cancelTag(kSceneName);
-    removeMap();
+    map_->removeMap();
     displayPage = 1;
     backStep();
 }
@@ -664,6 +655,17 @@ void WhatToDo::setNewDateFilter() {
 }
 
 void WhatToDo::redrawPoiAddToTrip() { onBuildPOIUI(false); }
+
+// The native view floats above every scene: it is hidden while the screen is not shown.
+void WhatToDo::didShow() {
+    if (notDisplayedAnymore) map_->show();
+}
+
+void WhatToDo::willHide() { map_->hide(); }
+
+void WhatToDo::didHide() {
+    if (timeToKill) map_->removeMap();
+}
 
 void WhatToDo::destroyed() {
     clearItemTable();

@@ -12,6 +12,7 @@
 
 #include "app/database/contentRows.h"
 #include "app/libs/itemBars.h"
+#include "app/maps/map.h"
 #include "app/render/renderLists.h"
 #include "app/screens/Screen.h"
 
@@ -78,9 +79,10 @@ public:
     std::vector<CategoryTile> orderedTiles() const;
     // The theme's sub-category codes; empty for an unknown theme.
     static std::vector<std::string> themeCodes(const std::string& theme);
-    // The list of the list pane while it is shown, the map stand-in's state, for tests.
+    // The list of the list pane while it is shown, and the screen's own map, for tests.
     ItemListView* listView() const { return list_.get(); }
-    bool isMapDisplayed() const { return mapShown_; }
+    bool isMapDisplayed() const { return map_->isMapDisplayed(); }
+    ScreenMap& screenMap() const { return *map_; }
     // Pane widths for the current screen: tiles, list, item.
     double tilesWidth() const;
     double listWidth() const;
@@ -93,23 +95,29 @@ public:
 protected:
     void buildUI(platform::Group& group) override;
     bool backOnePage() override;
+    void didShow() override;
+    void willHide() override;
+    void didHide() override;
     void destroyed() override;
 
 private:
     void onTileTouch(const std::string& code);
     void onRowTouch(size_t position);
     void toggleMap();
-    void showMapStandIn();
-    void removeMap();
+    void showMap();
+    void refreshPins();
     void drawTiles(platform::ScrollView* view, double width);
     void drawHotelBooking(double width);
     void slide(platform::Group* group, double toX);
     double fifth() const;
 
     platform::WeakRef<ItemListView> list_;
-    platform::Group* mapPane_ = nullptr;
     UiButton* mapToggle_ = nullptr;
-    bool mapShown_ = false;
+    // The list pane's x when it was last built: where a native map view stands.
+    double listPaneX_ = 0;
+    // Per pin number (from 1), the item's position in itemTable.
+    std::vector<size_t> pinPositions_;
+    std::unique_ptr<ScreenMap> map_;
 };
 
 }  // namespace valdoria

@@ -1,5 +1,6 @@
 // Push notifications on the running guide: the 150 ms delay, which alert a
 // payload gives, what Yes opens (and logs first), and the fixed slide effect.
+#include "app/screens/displayPOI.h"
 #include "platform/native/AlertStack.h"
 #include "tests/unit/app/e2e_startup/StartupFixture.h"
 
@@ -62,16 +63,18 @@ TEST_F(PushTest, YesOpensTheFirstPresentTargetAndLogsItFirst) {
         json targets;
         std::string ref, itemId, scene;
         std::vector<std::string> shownParams;
+        // The item screen's id and kind.
+        std::optional<std::pair<std::string, int>> item;
     };
     const std::vector<Case> cases = {
         {{{"goPoi", "p17"}, {"goURL", "https://valdoria.example/fest"}},
-         "pushPoi", "p17", "screens.displayPOI", {"poiId: p17", "poiType: 0"}},
-        {{{"goEvent", "e42"}}, "pushEvent", "e42", "screens.displayPOI", {"poiId: e42", "poiType: 1"}},
-        {{{"goPoi", "p3"}, {"goEvent", "e9"}}, "pushPoi", "p3", "screens.displayPOI", {"poiId: p3", "poiType: 0"}},
+         "pushPoi", "p17", "screens.displayPOI", {}, std::make_pair(std::string("p17"), 0)},
+        {{{"goEvent", "e42"}}, "pushEvent", "e42", "screens.displayPOI", {}, std::make_pair(std::string("e42"), 1)},
+        {{{"goPoi", "p3"}, {"goEvent", "e9"}}, "pushPoi", "p3", "screens.displayPOI", {}, std::make_pair(std::string("p3"), 0)},
         {{{"goEvent", "e9"}, {"goURL", "https://valdoria.example/fest"}},
-         "pushEvent", "e9", "screens.displayPOI", {"poiId: e9", "poiType: 1"}},
+         "pushEvent", "e9", "screens.displayPOI", {}, std::make_pair(std::string("e9"), 1)},
         {{{"goURL", "https://valdoria.example/fest"}},
-         "pushUrl", "https://valdoria.example/fest", "screens.embedWebsite", {"https://valdoria.example/fest"}},
+         "pushUrl", "https://valdoria.example/fest", "screens.embedWebsite", {"https://valdoria.example/fest"}, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.targets.dump());
@@ -95,6 +98,12 @@ TEST_F(PushTest, YesOpensTheFirstPresentTargetAndLogsItFirst) {
         EXPECT_EQ(actions[0]["params"]["itemId"], c.itemId);
         EXPECT_EQ(sys().scenes().currentSceneName(), c.scene);
         for (const auto& param : c.shownParams) EXPECT_TRUE(driver->shows(param)) << param;
+        if (c.item) {
+            auto* shown = dynamic_cast<valdoria::DisplayPOI*>(sys().scenes().getScene(c.scene));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->poiId, c.item->first);
+            EXPECT_EQ(shown->poiType, c.item->second);
+        }
         sys().recorder().onRecord = nullptr;
     }
 }

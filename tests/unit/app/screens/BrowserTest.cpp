@@ -306,7 +306,12 @@ TEST_F(BrowserTest, TheMapToggleReplacesTheListAndComesBackForTheNextCategory) {
     settle();
     tapCategory(firstCode(browser()->catIdTable));
     EXPECT_TRUE(browser()->isMapDisplayed()) << "the map is shown again";
-    EXPECT_EQ(sys().recorder().callsOf("map.updateMapPOI").size(), 2u);
+    const std::string code = *browser()->currentCatKey;
+    const size_t passing = static_cast<size_t>(std::count_if(
+        browser()->itemTable->begin(), browser()->itemTable->end(),
+        [&](const valdoria::PoiRow& r) { return valdoria::mapItemPasses(valdoria::mapItemOf(r), code, "h"); }));
+    ASSERT_NE(browser()->screenMap().staticPinGroup(), nullptr);
+    EXPECT_EQ(browser()->screenMap().staticPinGroup()->children().size(), passing) << "the new category's pins";
     tapNamed("whatToDo.mapToggle");
     EXPECT_FALSE(browser()->isMapDisplayed());
     EXPECT_NE(browser()->listView(), nullptr);

@@ -1,6 +1,7 @@
 // What reaches the home screen from outside: the daily content check against the
 // content server on the virtual clock, and a push notification that asks for another
 // item while the item screen is up.
+#include "app/screens/displayPOI.h"
 #include "app/screens/reInit.h"
 #include "tests/unit/app/screens/HomeFixture.h"
 
@@ -113,7 +114,7 @@ TEST_F(HomeTest, APushForAnotherItemWhileTheItemScreenIsUpShowsThatItem) {
     push("p2");
     ASSERT_EQ(current(), "screens.displayPOI");
     EXPECT_EQ(screen(current())->params, json({{"poiId", "p2"}, {"poiType", 0}}));
-    EXPECT_TRUE(driver->shows("poiId: p2"));
+    EXPECT_EQ(dynamic_cast<valdoria::DisplayPOI*>(screen(current()))->poiId, "p2");
     back();
     settle();
     EXPECT_EQ(current(), kHome) << "its way back is unchanged";
