@@ -83,7 +83,8 @@ public:
     // The columns that querySearchCustom may search.
     static const std::vector<std::string>& customSearchColumns();
 
-    // Filled by the first queryRegionsIdToName that reads the regions, then kept for the run.
+    // Filled by the first queryRegionsIdToName that reads the regions, then kept until the
+    // regions file is replaced (a new package, another language).
     std::optional<std::map<std::int64_t, std::string>> regionIdToName, regionIdToImg;
 
     // Area and theme queries.
@@ -137,6 +138,8 @@ private:
     std::string comingSunday() const;
 
     QueryContext context_;
+    // The identity of the regions file the kept names were read from.
+    std::optional<std::string> regionsIdentity_;
     // Kept connections change nothing a caller sees, so const operations may use them.
     mutable ContentConnections connections_;
 };

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/database/contentFields.h"
+#include "app/database/contentIndex.h"
 #include "app/database/query.h"
 #include "app/database/queryAccess.h"
 #include "app/libs/gpsLib.h"
@@ -120,10 +121,16 @@ std::vector<PoiRow> Query::querySearchCustom(const std::string& codes, const std
 
 const std::map<std::int64_t, std::string>& Query::queryRegionsIdToName() {
     static const std::map<std::int64_t, std::string> kNone;
-    if (regionIdToName) return *regionIdToName;
-    auto rows = selectFrom(connections_, context_.folders.documents / regionsFilename, "regions", Condition{}, contentFields::region());
+    const auto file = context_.folders.documents / regionsFilename;
+    const auto identity = contentIndex::identityOf(file);
+    if (regionIdToName && identity == regionsIdentity_) return *regionIdToName;
+    regionIdToName.reset();
+    regionIdToImg.reset();
+    regionsIdentity_.reset();
+    auto rows = selectFrom(connections_, file, "regions", Condition{}, contentFields::region());
     // Kept only once read: a call before the first download must not fix an empty map for the run.
     if (!rows) return kNone;
+    regionsIdentity_ = identity;
     regionIdToName.emplace();
     regionIdToImg.emplace();
     for (const auto& r : *rows) {

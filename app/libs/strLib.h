@@ -44,6 +44,8 @@ public:
     static std::string utf8Lower(std::string_view text);
     // Every letter of the accent table becomes its base letter; case is kept.
     static std::string stripAccents(std::string_view text);
+    // The form searches compare: accents stripped, then lower-cased.
+    static std::string searchForm(std::string_view text) { return utf8Lower(stripAccents(text)); }
 
     // Without the trailing bytes that belong to set.
     static std::string rtrim(std::string_view text, std::string_view set = kWhiteSpace);

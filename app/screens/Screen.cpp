@@ -87,6 +87,7 @@ void Screen::onShow(const platform::SceneEvent& event) {
     bool built = false;
     if (isOverlay()) {
         myParent = event.parent;
+        if (auto* parent = dynamic_cast<Screen*>(myParent)) parent->coveredByOverlay(true);
     } else if (!justCreated_) {
         built = arrive(event.params);
     }
@@ -117,6 +118,9 @@ void Screen::onHide(const platform::SceneEvent& event) {
         if (!traits_.imagePoolFromDid) stopImagePool();
         if (isOverlay() && traits_.restoresCoveredMaps) guide_.map->showGoogleMap(true);
         willHide();
+        if (isOverlay()) {
+            if (auto* parent = dynamic_cast<Screen*>(myParent)) parent->coveredByOverlay(false);
+        }
         return;
     }
     notDisplayedAnymore = true;

@@ -163,6 +163,9 @@ protected:
     virtual void willHide() {}
     virtual void didHide() {}
     virtual void destroyed() {}
+    // A modal overlay came over this screen (true) or went (false): native views that
+    // float above every scene (a text field, a map view) hide while it is up.
+    virtual void coveredByOverlay(bool) {}
     // The screen's own clean-up in its back step, before it leaves (a download
     // cancelled, the keyboard hidden, preferences saved).
     virtual void beforeLeaving() {}

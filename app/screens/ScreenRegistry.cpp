@@ -7,9 +7,12 @@
 #include "app/screens/StandInScreen.h"
 #include "app/screens/displayMember.h"
 #include "app/screens/displayPOI.h"
+#include "app/screens/aroundMe.h"
 #include "app/screens/embedWebsite.h"
 #include "app/screens/firstInstall.h"
 #include "app/screens/home.h"
+#include "app/screens/overlaySelectStartingPoi.h"
+#include "app/screens/queryFilters.h"
 #include "app/screens/reInit.h"
 #include "app/screens/showFeatures.h"
 #include "app/screens/showImgCarousel.h"
@@ -70,7 +73,6 @@ std::vector<StandIn> standIns() {
         {"screens.infoRegions", backScreen(RebuildAtShow::Never, "slideRight", kWebSlideMs, false)},
         {"screens.displayGenericItemList", backScreen(RebuildAtShow::Stamp, "slideRight")},
         {"screens.displayGenericItem", backScreen(RebuildAtShow::Hidden, "slideRight")},
-        {"screens.aroundMe", backScreen(RebuildAtShow::Stamp, "zenlioSlideLeft", kSlideMs)},
         {"screens.travelOffer", backScreen(RebuildAtShow::Hidden, "slideRight")},
         {"screens.budget", Screen::removedAtEveryHide("zenlioSlideRight")},
         // Where the main menu leads.
@@ -78,8 +80,6 @@ std::vector<StandIn> standIns() {
         {"screens.customerService", Screen::removedAtEveryHide("crossFade")},
         {"screens.about", Screen::removedAtEveryHide("crossFade")},
         {"screens.taxTips", Screen::removedAtEveryHide("crossFade")},
-        {"screens.overlaySelectStartingPoi", overlay("")},
-        {"screens.queryFilters", overlay("crossFade")},
         {"screens.whereAreYou", overlay("zenlioSlideLeft")},
         {"screens.meteo", Screen::removedAtEveryHide("crossFade")},
         {"screens.socialSharing", Screen::removedAtEveryHide("crossFade")},
@@ -104,6 +104,9 @@ void registerScreens(Guide& guide) {
     add<UserChoice>(guide, UserChoice::kSceneName);
     add<DisplayPOI>(guide, DisplayPOI::kSceneName);
     add<DisplayMember>(guide, DisplayMember::kSceneName);
+    add<AroundMe>(guide, AroundMe::kSceneName);
+    add<OverlaySelectStartingPoi>(guide, OverlaySelectStartingPoi::kSceneName);
+    add<QueryFilters>(guide, QueryFilters::kSceneName);
     for (StandIn& standIn : standIns()) {
         ScreenTraits traits = std::move(standIn.traits);
         guide.sys().scenes().registerScene(
