@@ -124,12 +124,10 @@ const std::map<std::int64_t, std::string>& Query::queryRegionsIdToName() {
     const auto file = context_.folders.documents / regionsFilename;
     const auto identity = contentIndex::identityOf(file);
     if (regionIdToName && identity == regionsIdentity_) return *regionIdToName;
-    regionIdToName.reset();
-    regionIdToImg.reset();
-    regionsIdentity_.reset();
     auto rows = selectFrom(connections_, file, "regions", Condition{}, contentFields::region());
-    // Kept only once read: a call before the first download must not fix an empty map for the run.
-    if (!rows) return kNone;
+    // Kept only once read: a failed read fixes nothing (a call before the first download
+    // must not fix an empty map), and the names read last stay until a read succeeds.
+    if (!rows) return regionIdToName ? *regionIdToName : kNone;
     regionsIdentity_ = identity;
     regionIdToName.emplace();
     regionIdToImg.emplace();

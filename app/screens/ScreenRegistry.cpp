@@ -11,6 +11,7 @@
 #include "app/screens/embedWebsite.h"
 #include "app/screens/firstInstall.h"
 #include "app/screens/home.h"
+#include "app/screens/mainSearch.h"
 #include "app/screens/overlaySelectStartingPoi.h"
 #include "app/screens/queryFilters.h"
 #include "app/screens/reInit.h"
@@ -69,7 +70,6 @@ std::vector<StandIn> standIns() {
         {"screens.userTripList", backScreen(RebuildAtShow::Stamp, "slideRight")},
         {"screens.userPref", backScreen(RebuildAtShow::Stamp, "crossFade")},
         {"screens.myAccount", backScreen(RebuildAtShow::Stamp, "crossFade", kSlideMs)},
-        {"screens.mainSearch", backScreen(RebuildAtShow::Stamp, "slideRight", kSlideMs)},
         {"screens.infoRegions", backScreen(RebuildAtShow::Never, "slideRight", kWebSlideMs, false)},
         {"screens.displayGenericItemList", backScreen(RebuildAtShow::Stamp, "slideRight")},
         {"screens.displayGenericItem", backScreen(RebuildAtShow::Hidden, "slideRight")},
@@ -105,6 +105,7 @@ void registerScreens(Guide& guide) {
     add<DisplayPOI>(guide, DisplayPOI::kSceneName);
     add<DisplayMember>(guide, DisplayMember::kSceneName);
     add<AroundMe>(guide, AroundMe::kSceneName);
+    add<MainSearch>(guide, MainSearch::kSceneName);
     add<OverlaySelectStartingPoi>(guide, OverlaySelectStartingPoi::kSceneName);
     add<QueryFilters>(guide, QueryFilters::kSceneName);
     for (StandIn& standIn : standIns()) {

@@ -121,18 +121,21 @@ TEST_F(QueryLookupTest, CodeSearchMatchesAnyListedCodeOfAKnownColumn) {
     EXPECT_TRUE(query->querySearchCustom(",,", "eAct", "all").empty());
 }
 
-TEST_F(QueryLookupTest, RegionNamesAreReadOnceAndKeptForTheRun) {
+TEST_F(QueryLookupTest, RegionNamesAreKeptUntilTheRegionsFileIsReplaced) {
     EXPECT_FALSE(query->regionIdToName.has_value());
     const auto names = query->queryRegionsIdToName();
     ASSERT_EQ(names.size(), 10u);
     EXPECT_EQ(names.at(5), "Plaines-d'Arvel");
     EXPECT_EQ(query->regionIdToImg->at(5), "plainesdarvel");
     EXPECT_TRUE(std::filesystem::exists(doc("regions/plainesdarvel.jpg")));
-    // A content update that renames a region shows the old name until the next start.
-    execOn("regionsInfo.db", "UPDATE regions SET title = 'Renommée' WHERE regId = 5");
-    EXPECT_EQ(query->queryRegionsIdToName().at(5), "Plaines-d'Arvel");
+    // A new regions file (a package installed, another language) gives its own names.
+    execOn("regionsInfo.db", "UPDATE regions SET title = 'Renommée', infoImg = 'autre' WHERE regId = 5");
+    EXPECT_EQ(query->queryRegionsIdToName().at(5), "Renommée");
+    EXPECT_EQ(query->regionIdToImg->at(5), "autre");
+    // A file that cannot be read leaves the names read last.
     removeContent("regionsInfo.db");
     EXPECT_EQ(query->queryRegionsIdToName().size(), 10u);
+    EXPECT_EQ(query->queryRegionsIdToName().at(5), "Renommée");
 }
 
 TEST_F(QueryLookupTest, RegionNamesAreNotFixedEmptyBeforeTheFirstDownload) {

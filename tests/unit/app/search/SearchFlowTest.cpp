@@ -38,5 +38,21 @@ TEST_F(SearchFlowTest, ScopesAndAroundMe) {
     }
 }
 
+TEST_F(SearchFlowTest, TextSearch) {
+    for (const Device& r : kRuns) {
+        const Boot b = bootFor(r, "en");
+        SCOPED_TRACE(runName(b));
+        boot(b);
+        fix();
+        const platform::DisplayObject* icon = named("home.search");
+        ASSERT_NE(icon, nullptr);
+        driver->tap(*icon);
+        settle();
+        ASSERT_TRUE(runSearchFlow("search-en.flow"));
+        expectLikeReference("search.png", "search", "search-" + runName(b));
+        expectLikeReference("search-detail.png", "search", "search-detail-" + runName(b));
+    }
+}
+
 }  // namespace
 }  // namespace search_test
