@@ -118,7 +118,9 @@ TEST_F(MainSearchTest, TypedTextIsMatchedLiterally) {
         EXPECT_EQ(ids(), expected);
         const long unescaped = shellCount("data.db", std::string("SELECT count(*) FROM poi WHERE stripName LIKE '") +
                                                         c.like + "' AND " + scopeSql());
-        if (std::string(c.typed) != "l'a") EXPECT_GT(unescaped, static_cast<long>(expected.size())) << "a pattern would match more";
+        if (std::string(c.typed) != "l'a") {
+            EXPECT_GT(unescaped, static_cast<long>(expected.size())) << "a pattern would match more";
+        }
     }
     clearField();
     ASSERT_TRUE(sys().native().typeText("ce"));
@@ -188,7 +190,9 @@ TEST_F(MainSearchTest, PickersListTheirValuesAndAPickSearchesIt) {
                     any += (any.empty() ? "" : " OR ") + c.column + " LIKE '%" + code + "%'";
         }
         EXPECT_EQ(static_cast<long>(results()), shellCount("data.db", "SELECT count(*) FROM poi WHERE (" + any + ") AND " + scopeSql()));
-        if (c.tab == 4) EXPECT_GT(results(), 0u) << "a short member name is searched";
+        if (c.tab == 4) {
+            EXPECT_GT(results(), 0u) << "a short member name is searched";
+        }
         EXPECT_EQ(analytics("Search").size(), logged + (valdoria::StrLib::len(s.text) >= 5 ? 2 : 1));
         // The selected tab again: back to its picker.
         s.selectTab(c.tab);
