@@ -8,9 +8,11 @@
 #include "app/screens/displayMember.h"
 #include "app/screens/displayPOI.h"
 #include "app/screens/aroundMe.h"
+#include "app/screens/dateFilters.h"
 #include "app/screens/embedWebsite.h"
 #include "app/screens/firstInstall.h"
 #include "app/screens/home.h"
+#include "app/screens/infoRegions.h"
 #include "app/screens/mainSearch.h"
 #include "app/screens/overlaySelectStartingPoi.h"
 #include "app/screens/queryFilters.h"
@@ -51,11 +53,6 @@ ScreenTraits overlay(std::string effect) {
     return traits;
 }
 
-ScreenTraits coveringMaps(ScreenTraits traits) {
-    traits.restoresCoveredMaps = true;
-    return traits;
-}
-
 struct StandIn {
     const char* name;
     ScreenTraits traits;
@@ -64,13 +61,12 @@ struct StandIn {
 // The screens not built yet, each standing in with the traits of the screen it
 // replaces: where the home screen, the ads and the main menu lead, and back.
 std::vector<StandIn> standIns() {
-    constexpr double kSlideMs = 500, kWebSlideMs = 250;
+    constexpr double kSlideMs = 500;
     return {
         {"screens.iCircuitList", backScreen(RebuildAtShow::Hidden, "slideRight")},
         {"screens.userTripList", backScreen(RebuildAtShow::Stamp, "slideRight")},
         {"screens.userPref", backScreen(RebuildAtShow::Stamp, "crossFade")},
         {"screens.myAccount", backScreen(RebuildAtShow::Stamp, "crossFade", kSlideMs)},
-        {"screens.infoRegions", backScreen(RebuildAtShow::Never, "slideRight", kWebSlideMs, false)},
         {"screens.displayGenericItemList", backScreen(RebuildAtShow::Stamp, "slideRight")},
         {"screens.displayGenericItem", backScreen(RebuildAtShow::Hidden, "slideRight")},
         {"screens.travelOffer", backScreen(RebuildAtShow::Hidden, "slideRight")},
@@ -86,7 +82,6 @@ std::vector<StandIn> standIns() {
         {"screens.ratePOI", backScreen(RebuildAtShow::Stamp, "crossFade")},
         {"screens.userTrip", backScreen(RebuildAtShow::Stamp, "slideRight")},
         {"screens.overlayAddToTrip", overlay("")},
-        {"screens.dateFilters", coveringMaps(overlay("crossFade"))},
     };
 }
 
@@ -105,6 +100,8 @@ void registerScreens(Guide& guide) {
     add<DisplayPOI>(guide, DisplayPOI::kSceneName);
     add<DisplayMember>(guide, DisplayMember::kSceneName);
     add<AroundMe>(guide, AroundMe::kSceneName);
+    add<DateFilters>(guide, DateFilters::kSceneName);
+    add<InfoRegions>(guide, InfoRegions::kSceneName);
     add<MainSearch>(guide, MainSearch::kSceneName);
     add<OverlaySelectStartingPoi>(guide, OverlaySelectStartingPoi::kSceneName);
     add<QueryFilters>(guide, QueryFilters::kSceneName);

@@ -29,7 +29,27 @@ std::optional<T> column(const nlohmann::json& params, const char* name) {
     return std::nullopt;
 }
 
+// The contact columns of a row handed over in params.
+void readContact(const nlohmann::json& params, ContactColumns& row) {
+    row.id = column<std::string>(params, "id");
+    row.lat = column<double>(params, "lat");
+    row.lon = column<double>(params, "lon");
+    row.phone = column<std::string>(params, "phone");
+    row.email = column<std::string>(params, "email");
+    row.web = column<std::string>(params, "web");
+}
+
 }  // namespace
+
+RegionRow regionRowOf(const nlohmann::json& params) {
+    RegionRow row;
+    readContact(params, row);
+    row.regId = column<std::int64_t>(params, "regId");
+    row.title = column<std::string>(params, "title");
+    row.infoImg = column<std::string>(params, "infoImg");
+    row.info = column<std::string>(params, "info");
+    return row;
+}
 
 nlohmann::json rowParams(const RegionRow& row) {
     nlohmann::json out = contactParams(row);
@@ -66,12 +86,7 @@ nlohmann::json rowParams(const MemberRow& row) {
 
 MemberRow memberRowOf(const nlohmann::json& params) {
     MemberRow row;
-    row.id = column<std::string>(params, "id");
-    row.lat = column<double>(params, "lat");
-    row.lon = column<double>(params, "lon");
-    row.phone = column<std::string>(params, "phone");
-    row.email = column<std::string>(params, "email");
-    row.web = column<std::string>(params, "web");
+    readContact(params, row);
     row.eCat = column<std::string>(params, "eCat");
     row.name = column<std::string>(params, "name");
     row.logo = column<std::string>(params, "logo");

@@ -11,6 +11,8 @@
 namespace valdoria {
 
 nlohmann::json rowParams(const RegionRow& row);
+// The region row a screen was handed (members of the wrong type read as absent).
+RegionRow regionRowOf(const nlohmann::json& params);
 nlohmann::json rowParams(const InfoItemRow& row);
 nlohmann::json rowParams(const std::vector<InfoItemRow>& rows);
 nlohmann::json rowParams(const MemberRow& row);
