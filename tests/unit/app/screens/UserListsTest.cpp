@@ -251,5 +251,22 @@ TEST_F(UserListsTest, EditModeTouchesAndAResizeLeavingIt) {
     EXPECT_EQ(current(), home_test::kHome) << "turned, one back leaves";
 }
 
+TEST_F(UserListsTest, RemovingAWholePageOfALongerListLeavesTheShowMoreRow) {
+    boot(Boot().in("en"));
+    fix();
+    mark("visited", places(valdoria::ItemListView::kPageSize + 1));
+    open("visited", "home.visited");
+    UserChoice& u = *lists();
+    tapEdit();
+    for (size_t i = 0; i < valdoria::ItemListView::kPageSize; ++i) removeFirstRow();
+    driver->advance(UserChoice::kEditCheckMs);
+    driver->idle();
+    ASSERT_NE(u.listView(), nullptr);
+    EXPECT_EQ(u.listView()->getNumRows(), 1u);
+    EXPECT_TRUE(u.listView()->isShowMore(1));
+    EXPECT_EQ(inLists("userChoice.empty"), nullptr) << "the item behind the show-more row keeps the list";
+    EXPECT_EQ(guide().userDB->queryUserchoiceItems("visited").size(), 1u);
+}
+
 }  // namespace
 }  // namespace browser_test
