@@ -49,8 +49,7 @@ constexpr const char* kKey = "s";
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-// The documents folder of an earlier run with the scale-20 French content installed and
-// indexed, as a finished package install leaves it.
+// The documents folder of an earlier run with the scale-20 French content installed.
 const fs::path& installedDocuments() {
     static const WorkFolder folder = [] {
         std::string pattern = (fs::temp_directory_path() / "valdoria-bench-search-XXXXXX").string();
@@ -69,11 +68,6 @@ const fs::path& installedDocuments() {
         for (const auto& name : valdoria::UpdateApp::dbTable) {
             fs::path zip = options.outDir / valdoria::contentgen::kPackagesFolder / kLanguage / (name + ".zip");
             if (!platform::Zip::unpackInto(zip, docs, platform::ZipProgressFn{}, &error)) throw std::runtime_error(error);
-        }
-        fs::create_directories(docs / valdoria::contentIndex::kFolder);
-        for (const char* file : {"data.db", "events.db"}) {
-            if (!valdoria::contentIndex::build(docs / file, valdoria::contentIndex::indexPathFor(docs, file), {}, &error))
-                throw std::runtime_error(error);
         }
         std::ifstream in(options.outDir / valdoria::contentgen::kVersionsFile);
         const json versions = json::parse(in);
@@ -94,7 +88,16 @@ std::unique_ptr<platform::Driver> bootGuide() {
     options.settings["contentBase"] = benchcontent::kNoServer;
     const fs::path docs = installedDocuments() / "documents";
     options.beforeStart = [docs](platform::System& sys) {
-        fs::copy(docs, sys.folders().documents, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const fs::path& own = sys.folders().documents;
+        fs::copy(docs, own, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // The index records the file it was built from: it is built on the copies, as a
+        // package install builds it on the files it moves into place.
+        fs::create_directories(own / valdoria::contentIndex::kFolder);
+        std::string error;
+        for (const char* file : {"data.db", "events.db"}) {
+            if (!valdoria::contentIndex::build(own / file, valdoria::contentIndex::indexPathFor(own, file), {}, &error))
+                throw std::runtime_error(error);
+        }
     };
     auto driver = std::make_unique<platform::Driver>(valdoria::makeGuide, std::move(options));
     driver->idle();
