@@ -209,17 +209,23 @@ void UpdateApp::onPackageInstalled(const PackageEntry& entry, const fs::path& zi
 
 // --- Runs.
 
-void UpdateApp::downloadUpdates(const UpdateOptions& options) {
+void UpdateApp::downloadUpdates(const UpdateOptions& options, std::function<void()> onFailure) {
     if (run_) {
         consoleLog("update: a run is already on; this one is not started");
         return;
     }
     Run run;
     run.options = options;
+    run.onFailure = onFailure;
     // With a question first, the hour-glass waits for the Yes.
     if (options.showHourGlass && !options.askUserToUpdateNow) showOwnHourGlass();
     auto entries = staleEntries(options);
     if (!entries) {
+        if (onFailure) {
+            if (ownsHourGlass_) hideHourGlass();
+            onFailure();
+            return;
+        }
         // Only a run that shows the hour-glass has a person waiting for it to say something.
         if (ownsHourGlass_) endOnNetworkError();
         return;
@@ -302,7 +308,9 @@ void UpdateApp::finish() {
     // The ads keep their table in memory; new ads must be read again.
     if (run.anyInstalled) guide_.uiLib->flushAdsTable = true;
     auto& native = guide_.sys().native();
-    if (run.anyFailed) {
+    if (run.anyFailed && run.onFailure) {
+        run.onFailure();
+    } else if (run.anyFailed) {
         // The content that failed was not installed and keeps its stamp: the next check tries
         // it again. Rebuilding every screen would show nothing new, so the run ends here.
         native.showAlert(text("network.updateData"), text("app.networkError"), {text("app.ok")});

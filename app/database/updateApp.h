@@ -10,6 +10,7 @@
 // itself every 100 ms while a run is on (and the home screen reads at each showing).
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,7 +79,9 @@ public:
     std::optional<ContentSettings> info;
 
     void getDBVersion();
-    void downloadUpdates(const UpdateOptions& options);
+    // onFailure, when given, is called in place of the network alert when the run fails (a
+    // package not installed, or no versions file to start from): the caller undoes what asked for it.
+    void downloadUpdates(const UpdateOptions& options, std::function<void()> onFailure = {});
     void firstTimeUpdate(const UpdateOptions& options);
     void downloadDB(const PackageEntry& entry, const std::string& title);
     // -1 when data.db cannot be opened or has no table settings, else 0.
@@ -97,6 +100,7 @@ public:
 private:
     struct Run {
         UpdateOptions options;
+        std::function<void()> onFailure;
         std::vector<PackageEntry> entries;
         std::size_t counter = 0;
         bool anyFailed = false;

@@ -35,10 +35,12 @@ RadioSet::RadioSet(UiWidget& widgets, RadioSetParams params, const std::vector<R
         b.iconOffsetX = kRingInset * params.sizeRatio;
         b.iconColor = params.textColor;
         const std::string value = spec.value;
-        b.callBack = [this, value](UiButton&) {
+        b.scrollParent = params.scrollParent;
+        const bool notifyChosen = params.notifyChosen;
+        b.callBack = [this, value, notifyChosen](UiButton&) {
             const bool changed = value != chosen_;
             choose(value);
-            if (changed && onChoose_) onChoose_(value);
+            if ((changed || notifyChosen) && onChoose_) onChoose_(value);
         };
         UiButton* button = widgets.createButton(std::move(b));
         button->name = params.name + "." + spec.value;

@@ -1,7 +1,8 @@
 #pragma once
 // A set of radio rows: full-width bars, each a ring that is filled while its row is
 // the chosen one and a label. Touching a row that is not chosen chooses it, clears
-// the others and calls onChoose with the row's value; the chosen row ignores a touch.
+// the others and calls onChoose with the row's value; the chosen row ignores a touch
+// unless the set is asked to report it too.
 // The rows are buttons in the caller's group and go with it; the set only points at
 // them, so it lives as long as the screen's build.
 #include <functional>
@@ -30,6 +31,10 @@ struct RadioSetParams {
     platform::Color textColor{1, 1, 1, 1};
     // A prefix for the rows' names ("<prefix>.<value>"), so tests find them.
     std::string name;
+    // The scroll view the rows hand a drag over to.
+    platform::ScrollView* scrollParent = nullptr;
+    // A touch on the chosen row calls onChoose again (a setting written again).
+    bool notifyChosen = false;
 };
 
 class RadioSet {

@@ -233,6 +233,9 @@ public:
     // corner, and a frame of the App or Poi sheet (nullptr for a name the sheet lacks).
     platform::Text* newTextBlock(platform::Group* group, const std::string& text, double x, double y, double width,
                                  const std::string& font, double size, Color color);
+    // The same text on one line, never wrapped (cut it with formatTextEllipsis of strLib).
+    platform::Text* newTextLine(platform::Group* group, const std::string& text, double x, double y,
+                                const std::string& font, double size, Color color);
     platform::Image* newSheetIcon(platform::Group* group, const std::shared_ptr<platform::ImageSheet>& sheet,
                                   const IconSheet* ref, const std::string& name, double w, double h);
 

@@ -32,6 +32,20 @@ std::string UiLib::text(const std::string& key) const {
     return localization_->get(key).value_or("");
 }
 
+platform::Text* UiLib::newTextLine(platform::Group* group, const std::string& s, double x, double y,
+                                   const std::string& font, double size, Color color) {
+    platform::TextOptions o;
+    o.text = s;
+    o.font = font;
+    o.fontSize = size;
+    o.x = x;
+    o.y = y;
+    platform::Text* t = sys_.display().newText(group, o);
+    t->anchorX = t->anchorY = 0;
+    t->setFillColor(color);
+    return t;
+}
+
 platform::Text* UiLib::newTextBlock(platform::Group* group, const std::string& s, double x, double y, double width,
                                     const std::string& font, double size, Color color) {
     platform::TextOptions o;

@@ -75,6 +75,12 @@ public:
         double textAlign = 0;  // the message box's horizontal anchor
     };
     void displayOverMsg(const OverMsgParams& params);
+    // The message with the default look and times.
+    void displayOverMsg(const std::string& msg) {
+        OverMsgParams params;
+        params.msg = msg;
+        displayOverMsg(params);
+    }
 
     // --- Location bar (uiWidgetLocationBar.cpp): the thematic browser's bottom bar; with
     // showWhen, the stored date window with an offer to modify it that opens the

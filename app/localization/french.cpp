@@ -151,6 +151,7 @@ void addReviewTexts(std::map<std::string, std::string>& texts) {
         {"rateSubmitting", "Envoi en cours…"},
         {"rateHintTitle", "Titre"},
         {"rateHintInfo", "Votre avis"},
+        {"rateRefused", "Votre avis n'a pas pu être publié."},
         {"rateThankYou", "Merci pour votre avis !"},
         {"rateTitle.overall", "Appréciation générale"},
         {"rateComments.1", "Médiocre"},
@@ -199,6 +200,7 @@ void addAccountTexts(std::map<std::string, std::string>& texts) {
         {"account.restoreWarning",
          "La restauration remplace les coups de coeur, les listes et les voyages de cet appareil par "
          "votre sauvegarde. Continuer ?"},
+        {"account.restoreError", "Vos données n'ont pas pu être restaurées. Vos listes et vos voyages sont restés tels quels."},
         {"account.restoreSuccess", "Vos données ont été restaurées."},
         {"account.saveSuccess", "Vos données ont été sauvegardées."},
         {"account.ratingConnected", "Connectez-vous à votre compte pour donner votre avis."},
@@ -228,6 +230,7 @@ void addPreferenceTexts(std::map<std::string, std::string>& texts) {
         {"settings.language", "Langue"},
         {"settings.francais", "Français"},
         {"settings.english", "English"},
+        {"settings.languageError", "Le contenu n'a pas pu être téléchargé dans cette langue. Le guide garde sa langue actuelle."},
         {"settings.switchLanguage",
          "Le guide va télécharger son contenu dans la nouvelle langue et redémarrer. Continuer ?"},
         {"settings.mapType", "Carte"},

@@ -6,6 +6,7 @@
 #include "app/Console.h"
 #include "app/libs/fileLib.h"
 #include "app/libs/propertyMgr.h"
+#include "app/libs/strLib.h"
 #include "app/libs/uiLib.h"
 #include "platform/host/System.h"
 #include "platform/storage/AtomicFile.h"
@@ -189,7 +190,8 @@ void Cloud::isUserLogIn() {
 }
 
 void Cloud::pswdRequest(const std::optional<std::string>& email) {
-    std::string address = email.value_or(stored(kUserNameKey).value_or(""));
+    // Accounts are named by their address in small letters, as sign-up and log-in send it.
+    std::string address = StrLib::utf8Lower(email.value_or(stored(kUserNameKey).value_or("")));
     track("pswdRequest", [&](Done d) { return client_.requestPasswordReset(address, std::move(d)); },
           [this](bool ok, const json& body) {
               if (!ok) {
@@ -383,8 +385,9 @@ void Cloud::createWithAuthor(const std::string& className, json fields, std::opt
               if (ok && !isRefusal(body)) {
                   this->*state = kDone;
               } else {
-                  // A refusal is not a review taken: the screen shows its form again.
-                  if (!ok || codeOf(body) != kCodeInvalidSession) networkError = true;
+                  // Not taken, whatever the refusal's code: the screen says so and shows its
+                  // form again. Only a request without an answer is a network failure.
+                  if (!ok) networkError = true;
                   this->*state = kFailed;
               }
           });
@@ -394,12 +397,20 @@ void Cloud::createComments(const json& fields) { createWithAuthor("Comments", fi
 
 void Cloud::createErrorPoi(const json& fields) { createWithAuthor("ErrorsPOI", fields, &CloudState::errorsCreated); }
 
-void Cloud::getComments(const std::string& poiId) {
+void Cloud::getComments(const std::string& poiId) { fetchComments(poiId, true); }
+
+void Cloud::fetchComments(const std::string& poiId, bool again) {
     getCommentsState = kRunning;
     currentComments.reset();
     platform::ParseQuery query{{{"poiID", poiId}}, "-createdAt", kCommentsLimit, "User"};
     track("getComments", [&](Done d) { return client_.find("Comments", query, std::move(d)); },
-          [this](bool ok, const json& body) {
+          [this, poiId, again](bool ok, const json& body) {
+              // Reviews are open to everybody: refused only for the session it carried, which
+              // is dropped by now, the same question is asked again without it.
+              if (ok && again && codeOf(body) == kCodeInvalidSession) {
+                  fetchComments(poiId, false);
+                  return;
+              }
               if (!ok || isRefusal(body) || !body.contains("results") || !body["results"].is_array()) {
                   networkError = true;
                   getCommentsState = kFailed;

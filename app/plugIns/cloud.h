@@ -110,6 +110,8 @@ private:
     void dropRefusedSession();
     void storeSession(const nlohmann::json& user);
     std::optional<std::string> stored(const std::string& key) const;
+    // again: a refusal of the session asks once more without it.
+    void fetchComments(const std::string& poiId, bool again);
     void createWithAuthor(const std::string& className, nlohmann::json fields, std::optional<int> CloudState::*state);
 
     void onBackupDownloaded(const std::filesystem::path& file, bool ok);

@@ -186,7 +186,9 @@ void Screen::backStep() {
     const std::string target = prevScene.empty() ? std::string(kHomeScene) : prevScene;
     platform::SceneOptions options{traits_.back.effect, backTime(), field(opener_, "params")};
     if (traits_.back.quickRule) guide_.helperLib->validateComposerTransition(options);
-    scenes.setVariable(kBackArrivalVariable, opener_.empty() ? json{{"scene", target}} : opener_);
+    // A screen that goes back elsewhere than to its opener arrives there with nothing of the opener's.
+    const bool toOpener = !opener_.empty() && textField(opener_, "scene") == target;
+    scenes.setVariable(kBackArrivalVariable, toOpener ? opener_ : json{{"scene", target}});
     // The change may remove this screen before it returns (an immediate change): nothing follows.
     scenes.gotoScene(target, std::move(options));
 }

@@ -1,27 +1,31 @@
-#include "app/screens/ScreenRegistry.h"
 
-#include <memory>
-#include <type_traits>
 
-#include "app/Guide.h"
 #include "app/screens/StandInScreen.h"
-#include "app/screens/displayMember.h"
-#include "app/screens/displayPOI.h"
+#include "app/Guide.h"
 #include "app/screens/aroundMe.h"
 #include "app/screens/dateFilters.h"
+#include "app/screens/displayMember.h"
+#include "app/screens/displayPOI.h"
 #include "app/screens/embedWebsite.h"
 #include "app/screens/firstInstall.h"
 #include "app/screens/home.h"
 #include "app/screens/infoRegions.h"
 #include "app/screens/mainSearch.h"
+#include "app/screens/myAccount.h"
 #include "app/screens/overlaySelectStartingPoi.h"
 #include "app/screens/queryFilters.h"
+#include "app/screens/ratePOI.h"
 #include "app/screens/reInit.h"
+#include "app/screens/ScreenRegistry.h"
+#include "app/screens/settings.h"
 #include "app/screens/showFeatures.h"
 #include "app/screens/showImgCarousel.h"
 #include "app/screens/update.h"
 #include "app/screens/userChoice.h"
+#include "app/screens/userPref.h"
 #include "app/screens/whatToDo.h"
+#include <memory>
+#include <type_traits>
 
 namespace valdoria {
 
@@ -65,21 +69,17 @@ std::vector<StandIn> standIns() {
     return {
         {"screens.iCircuitList", backScreen(RebuildAtShow::Hidden, "slideRight")},
         {"screens.userTripList", backScreen(RebuildAtShow::Stamp, "slideRight")},
-        {"screens.userPref", backScreen(RebuildAtShow::Stamp, "crossFade")},
-        {"screens.myAccount", backScreen(RebuildAtShow::Stamp, "crossFade", kSlideMs)},
         {"screens.displayGenericItemList", backScreen(RebuildAtShow::Stamp, "slideRight")},
         {"screens.displayGenericItem", backScreen(RebuildAtShow::Hidden, "slideRight")},
         {"screens.travelOffer", backScreen(RebuildAtShow::Hidden, "slideRight")},
         {"screens.budget", Screen::removedAtEveryHide("zenlioSlideRight")},
         // Where the main menu leads.
-        {"screens.settings", Screen::removedAtEveryHide("crossFade")},
         {"screens.customerService", Screen::removedAtEveryHide("crossFade")},
         {"screens.about", Screen::removedAtEveryHide("crossFade")},
         {"screens.taxTips", Screen::removedAtEveryHide("crossFade")},
         {"screens.whereAreYou", overlay("zenlioSlideLeft")},
         {"screens.meteo", Screen::removedAtEveryHide("crossFade")},
         {"screens.socialSharing", Screen::removedAtEveryHide("crossFade")},
-        {"screens.ratePOI", backScreen(RebuildAtShow::Stamp, "crossFade")},
         {"screens.userTrip", backScreen(RebuildAtShow::Stamp, "slideRight")},
         {"screens.overlayAddToTrip", overlay("")},
     };
@@ -90,6 +90,10 @@ std::vector<StandIn> standIns() {
 void registerScreens(Guide& guide) {
     add<FirstInstall>(guide, FirstInstall::kSceneName);
     add<Home>(guide, Home::kSceneName);
+    add<MyAccount>(guide, MyAccount::kSceneName);
+    add<RatePOI>(guide, RatePOI::kSceneName);
+    add<Settings>(guide, Settings::kSceneName);
+    add<UserPref>(guide, UserPref::kSceneName);
     add<ReInit>(guide, ReInit::kSceneName);
     add<ShowFeatures>(guide, ShowFeatures::kSceneName);
     add<Update>(guide, Update::kSceneName);

@@ -74,6 +74,13 @@ void Stage::dispatchTouch(const std::string& phase, double x, double y, int id, 
     if (std::hypot(x - act->second.xStart, y - act->second.yStart) > kTapSlop) act->second.moved = true;
 
     TouchEvent ev{phase, x, y, act->second.xStart, act->second.yStart, id, timeMs, nullptr};
+    // A tap goes to what lay under the finger as it lifted: what the lift itself brings
+    // up (an alert over the button that opened it) must not receive the same finger.
+    const bool tapped = phase == "ended" && !act->second.moved;
+    std::vector<WeakRef<DisplayObject>> tapTargets;
+    if (tapped) {
+        for (auto* o : hitTest({x, y})) tapTargets.emplace_back(o);
+    }
     if (auto f = focus_.find(id); f != focus_.end() && f->second) {
         std::vector<WeakRef<DisplayObject>> one{f->second};
         deliver(one, ev);
@@ -84,14 +91,11 @@ void Stage::dispatchTouch(const std::string& phase, double x, double y, int id, 
     }
 
     if (phase == "ended" || phase == "cancelled") {
-        bool tapped = phase == "ended" && !act->second.moved;
         active_.erase(id);
         focus_.erase(id);
         if (tapped) {
-            std::vector<WeakRef<DisplayObject>> targets;
-            for (auto* o : hitTest({x, y})) targets.emplace_back(o);
             TapEvent tap{x, y, 1, timeMs, nullptr};
-            for (auto& ref : targets) {
+            for (auto& ref : tapTargets) {
                 DisplayObject* obj = ref.get();
                 if (!obj || obj->tap.empty()) continue;
                 tap.target = obj;

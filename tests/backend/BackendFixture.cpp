@@ -79,7 +79,9 @@ bool BackendTest::runUntil(const std::function<bool()>& done) {
     return done();
 }
 
-std::string BackendTest::newAddress(const std::string& who) {
+std::string BackendTest::newAddress(const std::string& who) { return backend_test::newAddress(who); }
+
+std::string newAddress(const std::string& who) {
     static std::mt19937_64 random(std::random_device{}());
     return who + "." + std::to_string(random() % 1000000000) + "@valdoria-test.example";
 }

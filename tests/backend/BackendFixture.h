@@ -51,7 +51,6 @@ protected:
     // Until the backend client has nothing in flight.
     bool settle() { return runUntil([this] { return !cloud().busy(); }); }
 
-    // An address nobody used before on this server.
     static std::string newAddress(const std::string& who);
     // Signs up through the guide's client; true when the account was made and stored.
     bool signUp(const std::string& email, const std::string& password, const std::string& fullName = "Anne Roy");
@@ -63,6 +62,9 @@ protected:
 private:
     valdoria::ConsoleSink previousSink_;
 };
+
+// An address nobody used before on this server.
+std::string newAddress(const std::string& who);
 
 // The mails the server wrote to address, oldest first.
 std::vector<json> mailsTo(const std::string& address);

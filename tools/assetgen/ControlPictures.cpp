@@ -65,6 +65,41 @@ void radioOn(cairo_t* cr, double side) {
     cairo_fill(cr);
 }
 
+// A rounded square; ticked, with a check mark inside.
+void checkBox(cairo_t* cr, double side) {
+    const double inset = side * 0.14, r = side * 0.12, a = inset, b = side - inset;
+    cairo_set_line_width(cr, side * 0.09);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, b - r, a + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, b - r, b - r, r, 0, M_PI / 2);
+    cairo_arc(cr, a + r, b - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, a + r, a + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+}
+
+void checkBoxTicked(cairo_t* cr, double side) {
+    checkBox(cr, side);
+    cairo_set_line_width(cr, side * 0.12);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, side * 0.3, side * 0.52);
+    cairo_line_to(cr, side * 0.45, side * 0.67);
+    cairo_line_to(cr, side * 0.72, side * 0.36);
+    cairo_stroke(cr);
+}
+
+// A chevron pointing down, at something below it.
+void arrowDown(cairo_t* cr, double side) {
+    cairo_set_line_width(cr, side * 0.12);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, side * 0.2, side * 0.38);
+    cairo_line_to(cr, side * 0.5, side * 0.68);
+    cairo_line_to(cr, side * 0.8, side * 0.38);
+    cairo_stroke(cr);
+}
+
 struct ControlPicture {
     const char* file;
     int side;
@@ -77,6 +112,9 @@ constexpr ControlPicture kPictures[] = {
     {"icons/app/activity.png", kActivitySide, activity},
     {"icons/app/radioOff.png", kRadioSide, radioRing},
     {"icons/app/radioOn.png", kRadioSide, radioOn},
+    {"icons/app/checkOff.png", kRadioSide, checkBox},
+    {"icons/app/checkOn.png", kRadioSide, checkBoxTicked},
+    {"icons/app/arrow.png", kArrowSide, arrowDown},
 };
 
 }  // namespace

@@ -48,6 +48,8 @@ struct Boot {
     std::vector<fs::path> carriedFiles;
     // Where the content is fetched; nothing: the test's site.
     std::optional<std::string> contentBase;
+    // More launch settings (the backend's address and keys).
+    json launch = json::object();
 
     Boot& in(std::string lang) {
         language = std::move(lang);
@@ -86,6 +88,10 @@ struct Boot {
         installedVersions = std::move(earlier);
         return *this;
     }
+    Boot& launching(json more) {
+        launch = std::move(more);
+        return *this;
+    }
     Boot& fetchingFrom(std::string base) {
         contentBase = std::move(base);
         return *this;
@@ -113,6 +119,7 @@ protected:
         options.now = b.now;
         options.resourceDir = fs::path(VALDORIA_BINARY_DIR) / "resources";
         options.settings["contentBase"] = b.contentBase.value_or(site->base());
+        for (const auto& [key, value] : b.launch.items()) options.settings[key] = value;
         json stored = b.settings;
         stored["language"] = b.language;
         stored["displayedTheme"] = b.scheme;
@@ -163,6 +170,17 @@ protected:
         if (untilIdle) driver->idle();
     }
     void tapTile(const std::string& name) { tapInPane("home.tile." + name); }
+    // Taps an object, first scrolling the scroll view it lies in (if any) to bring it near the top.
+    void tapInView(const platform::DisplayObject& obj) {
+        for (const platform::DisplayObject* p = obj.parent(); p; p = p->parent()) {
+            if (auto* view = dynamic_cast<const platform::ScrollView*>(p)) {
+                const_cast<platform::ScrollView*>(view)->setContentPosition({0, -obj.y});
+                break;
+            }
+        }
+        driver->tap(obj);
+        driver->idle();
+    }
     // Goes back and lets the change end.
     void back() {
         ASSERT_TRUE(driver->back()) << "on " << current();
