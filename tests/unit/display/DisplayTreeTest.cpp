@@ -167,3 +167,34 @@ TEST(DisplayTree, TapsNeedAFingerThatStaysAndSurviveTheirTargetGoing) {
     EXPECT_EQ(taps, 2);
     EXPECT_EQ(stage.sceneLayer().numChildren(), 1u);
 }
+
+TEST(DisplayTree, ATapGoesToWhatLayUnderTheFingerNotToWhatItsLiftBroughtUp) {
+    Stage stage(320, 480);
+    Rect* button = addRect(stage.sceneLayer(), 50, 50, 100, 100, "button");
+    Rect* raised = nullptr;
+    int raisedTaps = 0, buttonTaps = 0;
+    platform::Handle raisedTap;
+    // The button opens something over itself as the finger lifts, as a button that shows an alert.
+    auto opens = button->touch.connect([&](TouchEvent& e) {
+        if (e.phase == "ended" && !raised) {
+            raised = addRect(stage.sceneLayer(), 50, 50, 100, 100, "raised");
+            raisedTap = raised->tap.connect([&](TapEvent&) {
+                ++raisedTaps;
+                return true;
+            });
+        }
+        return true;
+    });
+    auto tapped = button->tap.connect([&](TapEvent&) {
+        ++buttonTaps;
+        return true;
+    });
+    stage.dispatchTouch("began", 60, 60, 1, 0);
+    stage.dispatchTouch("ended", 60, 60, 1, 10);
+    ASSERT_NE(raised, nullptr);
+    EXPECT_EQ(raisedTaps, 0) << "the finger that opened it does not press it";
+    EXPECT_EQ(buttonTaps, 1);
+    stage.dispatchTouch("began", 60, 60, 2, 20);
+    stage.dispatchTouch("ended", 60, 60, 2, 30);
+    EXPECT_EQ(raisedTaps, 1) << "the next one does";
+}
