@@ -37,7 +37,10 @@ const std::map<std::string, std::string>* codeTable(const Guide& guide, int tab)
 }  // namespace
 
 MainSearch::MainSearch(Guide& guide) : Screen(guide, searchTraits()) {}
-MainSearch::~MainSearch() { removeSearchField(); }
+// The guide may be gone already (the whole app ends): only the field's own reference is used.
+MainSearch::~MainSearch() {
+    if (field_) field_->removeSelf();
+}
 
 const std::vector<std::string>& MainSearch::tabKeys() {
     static const std::vector<std::string> keys = {"search.poi", "search.activity", "search.location",
