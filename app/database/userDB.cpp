@@ -136,10 +136,35 @@ std::vector<ItemRef> slotItems(std::string_view ids, std::string_view types) {
     return items;
 }
 
+bool slotListsAgree(std::string_view ids, std::string_view types) {
+    return nonEmptyPieces(ids).size() == nonEmptyPieces(types).size();
+}
+
 bool appendSlotItem(std::string& ids, std::string& types, const ItemRef& item) {
-    if (item.itemId.empty() || item.itemId.find(',') != std::string::npos) return false;
+    if (item.itemId.empty() || item.itemId.find(',') != std::string::npos) {
+        consoleLog("a trip slot cannot hold the id \"" + item.itemId + "\"");
+        return false;
+    }
     ids += item.itemId + ",";
     types += std::to_string(item.type) + ",";
+    return true;
+}
+
+bool removeSlotEntry(std::string& ids, std::string& types, std::size_t position, const ItemRef& item) {
+    std::vector<ItemRef> entries = slotItems(ids, types);
+    std::size_t at = position;
+    if (at >= entries.size() || !(entries[at] == item)) {
+        auto it = std::find(entries.begin(), entries.end(), item);
+        if (it == entries.end()) return false;
+        at = static_cast<std::size_t>(it - entries.begin());
+    }
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
+    ids.clear();
+    types.clear();
+    for (const ItemRef& entry : entries) {
+        ids += entry.itemId + ",";
+        types += std::to_string(entry.type) + ",";
+    }
     return true;
 }
 
@@ -252,14 +277,16 @@ void UserDB::updateUserPref(const std::string& thematic, const std::string& subT
     }
 }
 
-void UserDB::addTrip(const std::string& name) {
+std::optional<std::int64_t> UserDB::addTrip(const std::string& name) {
     auto db = openUserFile(fileOf(fileNameMyTrip));
-    if (!db) return;
+    if (!db) return std::nullopt;
     Transaction transaction(*db);
     auto st = db->prepare("INSERT INTO trip (name, description) VALUES (:name, '')");
     if (st) st->bind("name", name);
-    if (!run(*db, st, "adding a trip")) return;
-    if (insertDay(*db, db->lastInsertRowId(), 1)) transaction.commit();
+    if (!run(*db, st, "adding a trip")) return std::nullopt;
+    const std::int64_t id = db->lastInsertRowId();
+    if (!insertDay(*db, id, 1) || !transaction.commit()) return std::nullopt;
+    return id;
 }
 
 void UserDB::deleteTrip(std::int64_t tripId) {

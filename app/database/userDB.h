@@ -60,9 +60,18 @@ const TripSlot* tripSlot(std::string_view key);
 // type with the n-th id. The texts come from a file that may be damaged: an id without a
 // type (or the reverse) and a type that is not a whole number give no item.
 std::vector<ItemRef> slotItems(std::string_view ids, std::string_view types);
+// Whether the two texts hold as many pieces each: a slot whose lists disagree is shown
+// without its items, since no one can tell which type belongs to which id.
+bool slotListsAgree(std::string_view ids, std::string_view types);
 // Appends an item to a slot's two texts as the storage form has it ("12," and "0,"); an id
-// that is empty or holds a comma cannot be stored and changes nothing (false).
+// that is empty or holds a comma cannot be stored (it would shift every later id against
+// its type): it changes nothing, says so on the console and gives false.
 bool appendSlotItem(std::string& ids, std::string& types, const ItemRef& item);
+// Takes one entry out of a slot: the one at position (from 0, in slotItems order) when it is
+// that item, else the first entry equal to it; the others stay, equal ones included. Both
+// texts are written again from the entries that have an id and a type. False when the slot
+// holds no such entry (the texts stay as they were).
+bool removeSlotEntry(std::string& ids, std::string& types, std::size_t position, const ItemRef& item);
 
 class UserDB {
 public:
@@ -86,8 +95,8 @@ public:
     // Keeps one row of "userPref" (itemId 1); nothing calls it.
     void updateUserPref(const std::string& thematic, const std::string& subThematic, const std::string& custom);
 
-    // A new trip with day 1.
-    void addTrip(const std::string& name);
+    // A new trip with day 1; its id, or nothing when it could not be stored.
+    std::optional<std::int64_t> addTrip(const std::string& name);
     // The trip and all its days.
     void deleteTrip(std::int64_t tripId);
     // Writes the name only.

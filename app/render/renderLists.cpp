@@ -289,16 +289,11 @@ void RenderLists::drawStars(platform::Group* row, const PoiRow& item, double x, 
     }
 }
 
-namespace {
-
-// The price symbols of a code list, or "" for a list the table lacks.
-std::string priceOf(const OptText& codes) {
+std::string RenderLists::priceOf(const OptText& codes) {
     if (!codes) return "";
     auto it = UiLib::restoPrice.find(*codes);
     return it == UiLib::restoPrice.end() ? "" : it->second;
 }
-
-}  // namespace
 
 void RenderLists::drawPlaceRow(ItemListView& view, const platform::RowRenderEvent& ev, const PoiRow& item) {
     const double x = uiLib_.xKmListTitleStart, mid = ev.height / 2;

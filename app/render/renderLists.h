@@ -110,6 +110,10 @@ public:
     static bool passesFilter(ItemListView::Kind kind, const ItemListParams& params, const PoiRow& item);
     // A plain substring test on a comma-separated code list; a missing list matches nothing.
     static bool codeListContains(const OptText& list, const std::string& code);
+    // The price symbols of a restaurant's code list, or "" for a list the table lacks.
+    static std::string priceOf(const OptText& codes);
+    // A hotel's star picture with its left end at x and its middle at y; none without stars.
+    void drawStars(platform::Group* row, const PoiRow& item, double x, double y);
 
 private:
     ItemListView* build(ItemListView::Kind kind, ItemListParams params);
@@ -121,7 +125,6 @@ private:
     void drawPlaceRow(ItemListView& view, const platform::RowRenderEvent& ev, const PoiRow& item);
     void drawPictureRow(ItemListView& view, const platform::RowRenderEvent& ev, const PoiRow& item);
     void drawDistance(ItemListView& view, const platform::RowRenderEvent& ev, const PoiRow& item, double fontSize);
-    void drawStars(platform::Group* row, const PoiRow& item, double x, double y);
     void drawRemoveButton(ItemListView& view, const platform::RowRenderEvent& ev);
     void removeItem(ItemListView& view, size_t rowIndex);
     std::optional<std::string> distanceText(const ItemListView& view, const PoiRow& item) const;

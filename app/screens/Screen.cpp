@@ -47,6 +47,15 @@ ScreenTraits Screen::removedAtEveryHide(std::string backEffect, std::optional<do
     return traits;
 }
 
+ScreenTraits Screen::overlayTraits(std::string effect, bool restoresCoveredMaps) {
+    ScreenTraits traits;
+    traits.restoresCoveredMaps = restoresCoveredMaps;
+    traits.rebuild = RebuildAtShow::Never;
+    traits.removal = Removal::Overlay;
+    traits.back = BackStepStyle{std::move(effect), std::nullopt, false};
+    return traits;
+}
+
 ScreenTraits Screen::passageTraits() {
     ScreenTraits traits;
     traits.rebuild = RebuildAtShow::Never;
@@ -316,6 +325,15 @@ std::function<void()> Screen::guarded(std::function<void()> fn) const {
     return [alive, fn = std::move(fn)] {
         if (auto a = alive.lock(); a && *a) fn();
     };
+}
+
+void Screen::confirm(const std::string& titleKey, const std::string& messageKey, const std::string& firstKey,
+                     const std::string& secondKey, std::function<void()> onSecond) {
+    auto action = guarded(std::move(onSecond));
+    guide_.sys().native().showAlert(text(titleKey), text(messageKey), {text(firstKey), text(secondKey)},
+                                    [action](int button) {
+                                        if (button == 2) action();
+                                    });
 }
 
 void Screen::drawBackground() {

@@ -107,6 +107,9 @@ public:
     // The traits of a screen removed at every hide, which a resize while shown rebuilds.
     static ScreenTraits removedAtEveryHide(std::string backEffect, std::optional<double> backTimeMs = std::nullopt,
                                            bool quickRule = true);
+    // The traits of a modal overlay: never rebuilt at a show, removed by its hide, its
+    // effect kept whatever the quick-transition setting.
+    static ScreenTraits overlayTraits(std::string effect, bool restoresCoveredMaps = false);
     // The text under key in params, or "" when it is absent or not a text.
     static std::string textParam(const nlohmann::json& params, const char* key);
 
@@ -187,6 +190,10 @@ protected:
     // fn wrapped for holders that may outlive the screen (alert buttons): it does
     // nothing once the screen is destroyed.
     std::function<void()> guarded(std::function<void()> fn) const;
+    // A native alert of two buttons (localisation keys); onSecond runs when the second is
+    // pressed while the screen lives.
+    void confirm(const std::string& titleKey, const std::string& messageKey, const std::string& firstKey,
+                 const std::string& secondKey, std::function<void()> onSecond);
 
     // The standard frame: the background picture (or the scheme's plain colour) and
     // the title bar with the back button (or the main-menu button).

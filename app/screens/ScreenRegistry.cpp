@@ -15,6 +15,9 @@
 #include "app/screens/overlaySelectStartingPoi.h"
 #include "app/screens/queryFilters.h"
 #include "app/screens/ratePOI.h"
+#include "app/screens/overlayAddThematicToTrip.h"
+#include "app/screens/overlayAddToTrip.h"
+#include "app/screens/overlayEditBox.h"
 #include "app/screens/reInit.h"
 #include "app/screens/ScreenRegistry.h"
 #include "app/screens/settings.h"
@@ -23,6 +26,8 @@
 #include "app/screens/update.h"
 #include "app/screens/userChoice.h"
 #include "app/screens/userPref.h"
+#include "app/screens/userTrip.h"
+#include "app/screens/userTripList.h"
 #include "app/screens/whatToDo.h"
 #include <memory>
 #include <type_traits>
@@ -50,12 +55,7 @@ ScreenTraits backScreen(RebuildAtShow rebuild, std::string effect, std::optional
     return traits;
 }
 
-// An overlay keeps its effect whatever the quick-transition setting.
-ScreenTraits overlay(std::string effect) {
-    ScreenTraits traits = backScreen(RebuildAtShow::Never, std::move(effect), std::nullopt, false);
-    traits.removal = Removal::Overlay;
-    return traits;
-}
+ScreenTraits overlay(std::string effect) { return Screen::overlayTraits(std::move(effect)); }
 
 struct StandIn {
     const char* name;
@@ -68,7 +68,6 @@ std::vector<StandIn> standIns() {
     constexpr double kSlideMs = 500;
     return {
         {"screens.iCircuitList", backScreen(RebuildAtShow::Hidden, "slideRight")},
-        {"screens.userTripList", backScreen(RebuildAtShow::Stamp, "slideRight")},
         {"screens.displayGenericItemList", backScreen(RebuildAtShow::Stamp, "slideRight")},
         {"screens.displayGenericItem", backScreen(RebuildAtShow::Hidden, "slideRight")},
         {"screens.travelOffer", backScreen(RebuildAtShow::Hidden, "slideRight")},
@@ -80,8 +79,6 @@ std::vector<StandIn> standIns() {
         {"screens.whereAreYou", overlay("zenlioSlideLeft")},
         {"screens.meteo", Screen::removedAtEveryHide("crossFade")},
         {"screens.socialSharing", Screen::removedAtEveryHide("crossFade")},
-        {"screens.userTrip", backScreen(RebuildAtShow::Stamp, "slideRight")},
-        {"screens.overlayAddToTrip", overlay("")},
     };
 }
 
@@ -109,6 +106,11 @@ void registerScreens(Guide& guide) {
     add<MainSearch>(guide, MainSearch::kSceneName);
     add<OverlaySelectStartingPoi>(guide, OverlaySelectStartingPoi::kSceneName);
     add<QueryFilters>(guide, QueryFilters::kSceneName);
+    add<UserTripList>(guide, UserTripList::kSceneName);
+    add<UserTrip>(guide, UserTrip::kSceneName);
+    add<OverlayEditBox>(guide, OverlayEditBox::kSceneName);
+    add<OverlayAddThematicToTrip>(guide, OverlayAddThematicToTrip::kSceneName);
+    add<OverlayAddToTrip>(guide, OverlayAddToTrip::kSceneName);
     for (StandIn& standIn : standIns()) {
         ScreenTraits traits = std::move(standIn.traits);
         guide.sys().scenes().registerScene(

@@ -15,6 +15,7 @@
 #include "app/maps/map.h"
 #include "app/render/renderLists.h"
 #include "app/screens/Screen.h"
+#include "app/screens/tripParents.h"
 
 namespace platform {
 class ScrollView;
@@ -31,7 +32,7 @@ struct CategoryTile {
     bool enabled = false;
 };
 
-class WhatToDo : public Screen, public TripSlotPicker {
+class WhatToDo : public Screen, public TripSlotPicker, public ItemPageHost {
 public:
     static constexpr const char* kSceneName = "screens.whatToDo";
     static constexpr double kAroundMeRadiusKm = 100;
@@ -63,7 +64,7 @@ public:
     // The date window changed: the shown item is forgotten, the rows read again, all rebuilt.
     void setNewDateFilter();
     // A trip got the shown item: the item pane is drawn again in place.
-    void redrawPoiAddToTrip();
+    void redrawPoiAddToTrip() override;
     void returnToPreviousScene() override;
 
     // --- Own steps.

@@ -100,6 +100,63 @@ void arrowDown(cairo_t* cr, double side) {
     cairo_stroke(cr);
 }
 
+// A map folded in three panels.
+void foldedMap(cairo_t* cr, double side) {
+    cairo_set_line_width(cr, side * 0.07);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const double t = side * 0.2, b = side * 0.8;
+    cairo_move_to(cr, side * 0.12, t + side * 0.06);
+    cairo_line_to(cr, side * 0.37, t);
+    cairo_line_to(cr, side * 0.63, t + side * 0.06);
+    cairo_line_to(cr, side * 0.88, t);
+    cairo_line_to(cr, side * 0.88, b - side * 0.06);
+    cairo_line_to(cr, side * 0.63, b);
+    cairo_line_to(cr, side * 0.37, b - side * 0.06);
+    cairo_line_to(cr, side * 0.12, b);
+    cairo_close_path(cr);
+    cairo_move_to(cr, side * 0.37, t);
+    cairo_line_to(cr, side * 0.37, b - side * 0.06);
+    cairo_move_to(cr, side * 0.63, t + side * 0.06);
+    cairo_line_to(cr, side * 0.63, b);
+    cairo_stroke(cr);
+}
+
+// Three rows of a list, each with its bullet.
+void listLines(cairo_t* cr, double side) {
+    cairo_set_line_width(cr, side * 0.08);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 3; ++i) {
+        const double y = side * (0.28 + 0.22 * i);
+        cairo_arc(cr, side * 0.2, y, side * 0.05, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_move_to(cr, side * 0.34, y);
+        cairo_line_to(cr, side * 0.82, y);
+        cairo_stroke(cr);
+    }
+}
+
+// A road sign: a diamond with a turning arrow, for driving directions.
+void turnSign(cairo_t* cr, double side) {
+    const double c = side / 2;
+    cairo_set_line_width(cr, side * 0.07);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, c, side * 0.06);
+    cairo_line_to(cr, side * 0.94, c);
+    cairo_line_to(cr, c, side * 0.94);
+    cairo_line_to(cr, side * 0.06, c);
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+    cairo_move_to(cr, side * 0.4, side * 0.68);
+    cairo_line_to(cr, side * 0.4, side * 0.48);
+    cairo_line_to(cr, side * 0.6, side * 0.48);
+    cairo_stroke(cr);
+    cairo_move_to(cr, side * 0.58, side * 0.36);
+    cairo_line_to(cr, side * 0.7, side * 0.48);
+    cairo_line_to(cr, side * 0.58, side * 0.6);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
 struct ControlPicture {
     const char* file;
     int side;
@@ -115,6 +172,10 @@ constexpr ControlPicture kPictures[] = {
     {"icons/app/checkOff.png", kRadioSide, checkBox},
     {"icons/app/checkOn.png", kRadioSide, checkBoxTicked},
     {"icons/app/arrow.png", kArrowSide, arrowDown},
+    {"icons/app/tripArrow.png", kArrowSide, arrow},
+    {"icons/app/showMap.png", kArrowSide, foldedMap},
+    {"icons/app/showList.png", kArrowSide, listLines},
+    {"icons/app/drivingDirection.png", kArrowSide, turnSign},
 };
 
 }  // namespace
