@@ -44,8 +44,9 @@ bool TripPlan::removeEntry(const SlotEntry& entry) {
 bool TripPlan::moveEntry(const SlotEntry& from, std::int64_t toTrip, std::int64_t toDay, const std::string& toSlot) {
     const TripSlot* source = tripSlot(from.slotKey);
     const TripSlot* target = tripSlot(toSlot);
-    auto sourceDay = dayAt(days(), from.day);
-    auto targetDay = dayAt(userDB_.getTripDayListTable(toTrip), toDay);
+    const auto own = days();
+    auto sourceDay = dayAt(own, from.day);
+    auto targetDay = dayAt(toTrip == tripId_ ? own : userDB_.getTripDayListTable(toTrip), toDay);
     if (!source || !target || !sourceDay || !targetDay) return false;
     if (!removeSlotEntry((*sourceDay).*source->ids, (*sourceDay).*source->types, from.position, from.item))
         return false;
@@ -55,9 +56,8 @@ bool TripPlan::moveEntry(const SlotEntry& from, std::int64_t toTrip, std::int64_
         return true;
     }
     if (!appendSlotItem((*targetDay).*target->ids, (*targetDay).*target->types, from.item)) return false;
-    // The target first: should the second write fail, the item stands twice rather than nowhere.
-    userDB_.updateTripDay(*targetDay);
-    userDB_.updateTripDay(*sourceDay);
+    // Both days in one transaction: the entry is never in both or in neither.
+    userDB_.updateTripDays({*targetDay, *sourceDay});
     return true;
 }
 

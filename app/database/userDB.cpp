@@ -388,7 +388,9 @@ std::vector<TripDayRow> UserDB::getTripDayListTable(std::int64_t tripId) const {
     return days;
 }
 
-void UserDB::updateTripDay(const TripDayRow& day) {
+void UserDB::updateTripDay(const TripDayRow& day) { updateTripDays({day}); }
+
+void UserDB::updateTripDays(const std::vector<TripDayRow>& days) {
     auto db = openUserFile(fileOf(fileNameMyTrip));
     if (!db) return;
     Transaction transaction(*db);
@@ -399,15 +401,18 @@ void UserDB::updateTripDay(const TripDayRow& day) {
     }
     sql.resize(sql.size() - 2);
     sql += " WHERE id = :id";
-    auto st = db->prepare(sql);
-    if (st) {
-        for (const auto& slot : tripSlots()) {
-            st->bind(slot.idColumn, day.*slot.ids);
-            st->bind(slot.typeColumn, day.*slot.types);
+    for (const TripDayRow& day : days) {
+        auto st = db->prepare(sql);
+        if (st) {
+            for (const auto& slot : tripSlots()) {
+                st->bind(slot.idColumn, day.*slot.ids);
+                st->bind(slot.typeColumn, day.*slot.types);
+            }
+            st->bind("id", day.id);
         }
-        st->bind("id", day.id);
+        if (!run(*db, st, "writing a day")) return;
     }
-    if (run(*db, st, "writing a day")) transaction.commit();
+    transaction.commit();
 }
 
 bool UserDB::isPoiInATrip(const std::string& itemId) const {

@@ -110,6 +110,8 @@ public:
     std::vector<TripDayRow> getTripDayListTable(std::int64_t tripId) const;
     // Writes the twelve slot texts of the day with that id; tripID and dayNum stay.
     void updateTripDay(const TripDayRow& day);
+    // The same for several days, all or none.
+    void updateTripDays(const std::vector<TripDayRow>& days);
     // True when a slot of any day holds the id as one whole entry of its id list.
     bool isPoiInATrip(const std::string& itemId) const;
 

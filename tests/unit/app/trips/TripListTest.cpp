@@ -160,5 +160,12 @@ TEST_F(TripListTest, ANameChangedOnTheTripScreenShowsOnTheWayBack) {
     EXPECT_TRUE(driver->shows("After all"));
 }
 
+TEST_F(TripListTest, AFlowCreatesGrowsListsAndDeletesATrip) {
+    boot(Boot().in("en"));
+    ASSERT_TRUE(runFlow("trips-en.flow"));
+    EXPECT_TRUE(db().getAllMyTrip().empty());
+    EXPECT_EQ(analytics("Trip").size(), 2u) << "create, addDay";
+}
+
 }  // namespace
 }  // namespace trip_test
