@@ -6,10 +6,11 @@
 
 #include "app/database/contentRows.h"
 #include "app/screens/Screen.h"
+#include "app/screens/tripParents.h"
 
 namespace valdoria {
 
-class DisplayPOI : public Screen {
+class DisplayPOI : public Screen, public ItemPageHost {
 public:
     static constexpr const char* kSceneName = "screens.displayPOI";
     static constexpr int kPlace = 0, kEvent = 1;
@@ -24,7 +25,7 @@ public:
     std::optional<PoiRow> item;
 
     // A trip got the shown item: the page is drawn again.
-    void redrawPoiAddToTrip();
+    void redrawPoiAddToTrip() override;
 
     // poiType as a number or a text of digits; nothing for any other value.
     static std::optional<int> itemTypeOf(const nlohmann::json& value);

@@ -11,12 +11,13 @@
 
 #include "app/render/renderLists.h"
 #include "app/screens/Screen.h"
+#include "app/screens/tripParents.h"
 
 namespace valdoria {
 
 class UiButton;
 
-class UserChoice : public Screen {
+class UserChoice : public Screen, public ItemPageHost {
 public:
     static constexpr const char* kSceneName = "screens.userChoice";
     static constexpr double kSlideMs = 1000;
@@ -36,7 +37,7 @@ public:
 
     // --- Called by other screens.
     // A trip got the shown item: page 2 is drawn again in place.
-    void redrawPoiAddToTrip();
+    void redrawPoiAddToTrip() override;
 
     // --- Own steps.
     // The marked items of the list, nearest first; without a location fix in the
