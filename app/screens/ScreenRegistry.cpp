@@ -65,7 +65,6 @@ struct StandIn {
 // The screens not built yet, each standing in with the traits of the screen it
 // replaces: where the home screen, the ads and the main menu lead, and back.
 std::vector<StandIn> standIns() {
-    constexpr double kSlideMs = 500;
     return {
         {"screens.iCircuitList", backScreen(RebuildAtShow::Hidden, "slideRight")},
         {"screens.displayGenericItemList", backScreen(RebuildAtShow::Stamp, "slideRight")},
