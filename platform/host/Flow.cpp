@@ -71,7 +71,7 @@ constexpr Arity kVerbs[] = {
     {"alert", 1, 1},    {"wait", 1, 1},      {"idle", 0, 0},   {"expect", 1, 1},   {"expectNot", 1, 1},
     {"scene", 1, 1},    {"snapshot", 1, 1},  {"suspend", 0, 0}, {"resume", 0, 0},  {"exit", 0, 0},
     {"rotate", 0, 0},   {"position", 1, 2},  {"heading", 1, 1}, {"push", 1, 1},  {"goto", 1, 1},
-    {"waitFor", 1, 2},  {"finger", 2, 5},
+    {"waitFor", 1, 2},  {"finger", 2, 5},   {"composer", 1, 1},
 };
 // Touch ids of the finger steps, apart from the one of taps and drags.
 constexpr int kFingerTouchIdBase = 100;
@@ -272,6 +272,16 @@ bool FlowRunner::runStep(const FlowStep& step, std::string& reason) {
         if (!numbers(1)) return false;
         if (!sys.native().pressAlertButton(static_cast<int>(n[0]))) {
             reason = "no alert with a button " + a[0];
+            return false;
+        }
+    } else if (v == "composer") {
+        NativeUI& native = sys.native();
+        native.setComposersAvailable(a[0] != "unavailable");
+        if (a[0] == "sent") native.setComposerAnswer(ComposerResult::Sent);
+        else if (a[0] == "cancelled") native.setComposerAnswer(ComposerResult::Cancelled);
+        else if (a[0] == "failed") native.setComposerAnswer(ComposerResult::Failed);
+        else if (a[0] != "unavailable") {
+            reason = "composer takes sent, cancelled, failed or unavailable";
             return false;
         }
     } else if (v == "wait") {

@@ -9,6 +9,8 @@
 //   position LAT LON      position none        heading DEGREES      push JSON
 //   waitFor "TEXT" [MS]   (lets time pass until the text is shown, 60 s at most by default)
 //   goto "NAME"           (shows that scene without effect, as a module of the app would)
+//   composer sent|cancelled|failed|unavailable
+//                         (how the user leaves the mail and SMS composers from now on, or none)
 //   finger N down X Y     finger N move X Y MS     finger N up
 //                         (fingers that stay on the screen between steps, for gestures of
 //                         two fingers: N from 1, each its own touch)

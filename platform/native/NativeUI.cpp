@@ -85,17 +85,27 @@ MapView* NativeUI::newMapView(double x, double y, double width, double height) {
 }
 
 bool NativeUI::showMailPopup(const MailOptions& options) {
+    if (!composersAvailable_) return false;
     context_->recorder.record("mail", {{"to", options.to},
                                        {"subject", options.subject},
                                        {"body", options.body},
                                        {"isBodyHtml", options.isBodyHtml},
-                                       {"attachments", options.attachments}});
+                                       {"attachments", options.attachments},
+                                       {"url", mailtoAddress(options)}});
+    answerComposer(options.onComplete);
     return true;
 }
 
 bool NativeUI::showSmsPopup(const SmsOptions& options) {
-    context_->recorder.record("sms", {{"to", options.to}, {"body", options.body}});
+    if (!composersAvailable_) return false;
+    context_->recorder.record("sms", {{"to", options.to}, {"body", options.body}, {"url", smsAddress(options)}});
+    answerComposer(options.onComplete);
     return true;
+}
+
+void NativeUI::answerComposer(const std::function<void(ComposerResult)>& onComplete) {
+    if (!onComplete) return;
+    context_->post([onComplete, answer = composerAnswer_] { onComplete(answer); });
 }
 
 bool NativeUI::canOpenURL(const std::string& url) const { return isOpenableOutside(url); }

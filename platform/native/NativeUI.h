@@ -60,10 +60,19 @@ public:
     MapView* newMapView(double x, double y, double width, double height);
 
     // --- Leaving the app. Each records and answers at once.
-    // Record {"call": "mail", "to", "subject", "body", "isBodyHtml", "attachments"} and
-    // {"call": "sms", "to", "body"}; the composer always opens.
+    // Record {"call": "mail", "to", "subject", "body", "isBodyHtml", "attachments", "url"} and
+    // {"call": "sms", "to", "body", "url"}, url being the encoded address the composer is
+    // opened with (see Composers.h); nothing is ever handed to a shell. The composer's
+    // onComplete gets the answer set below at the next turn of the loop. While the
+    // composers are unavailable nothing is recorded or answered and the call returns false.
     bool showMailPopup(const MailOptions& options);
     bool showSmsPopup(const SmsOptions& options);
+    // How the user leaves the composers from now on (Sent unless a test or flow says otherwise).
+    void setComposerAnswer(ComposerResult answer) { composerAnswer_ = answer; }
+    ComposerResult composerAnswer() const { return composerAnswer_; }
+    // A device without mail or messaging (true until a test or flow says otherwise).
+    void setComposersAvailable(bool available) { composersAvailable_ = available; }
+    bool composersAvailable() const { return composersAvailable_; }
     // Records {"call": "openURL", "url", "opened"}; true only for what a phone
     // opens outside the app (see UrlSchemes.h).
     bool openURL(const std::string& url);
@@ -86,12 +95,16 @@ private:
     template <class View>
     View* place(std::unique_ptr<View> view, double x, double y);
 
+    void answerComposer(const std::function<void(ComposerResult)>& onComplete);
+
     std::shared_ptr<NativeContext> context_;
     Group* viewsLayer_;
     Group* alertLayer_;
     std::unique_ptr<AlertStack> alerts_;
     Handle resizeListener_;
     Handle videoTimer_;
+    ComposerResult composerAnswer_ = ComposerResult::Sent;
+    bool composersAvailable_ = true;
 };
 
 }  // namespace platform

@@ -199,8 +199,17 @@ TEST_F(Views, OpenUrlComposersAndVideoAreRecorded) {
     EXPECT_EQ(opened[1]["opened"], false);
     EXPECT_EQ(opened[1]["url"], "javascript:alert(1)");
 
-    EXPECT_TRUE(ui.showMailPopup({{"friend@example.org"}, "Castle", "<b>Visit</b>", true, {"/tmp/castle.jpg"}}));
-    EXPECT_TRUE(ui.showSmsPopup({{"+15145550100"}, "See the castle"}));
+    MailOptions castleMail;
+    castleMail.to = {"friend@example.org"};
+    castleMail.subject = "Castle";
+    castleMail.body = "<b>Visit</b>";
+    castleMail.isBodyHtml = true;
+    castleMail.attachments = {"/tmp/castle.jpg"};
+    EXPECT_TRUE(ui.showMailPopup(castleMail));
+    SmsOptions castleSms;
+    castleSms.to = {"+15145550100"};
+    castleSms.body = "See the castle";
+    EXPECT_TRUE(ui.showSmsPopup(castleSms));
     auto mail = recorder.callsOf("mail").at(0);
     EXPECT_EQ(mail["to"], (nlohmann::json{"friend@example.org"}));
     EXPECT_EQ(mail["isBodyHtml"], true);
@@ -224,6 +233,38 @@ TEST_F(Views, OpenUrlComposersAndVideoAreRecorded) {
     advance(NativeUI::kVideoDurationMs);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
+}
+
+TEST_F(Views, ComposersAnswerLaterAsToldAndEncodeEveryTextOfTheirAddress) {
+    std::vector<std::string> answers;
+    MailOptions mail;
+    mail.to = {"help+desk@valdoria.example", "a,b@x.example"};
+    mail.subject = "Château & co?";
+    mail.body = "Line one\nrm -rf / ; `x` $(y) &to=evil@x.example";
+    mail.onComplete = [&](ComposerResult r) { answers.push_back(composerResultName(r)); };
+    EXPECT_TRUE(ui.showMailPopup(mail));
+    EXPECT_TRUE(answers.empty()) << "never from inside the call";
+    loop.runDue();
+    EXPECT_EQ(answers, (std::vector<std::string>{"sent"}));
+    EXPECT_EQ(recorder.callsOf("mail").at(0)["url"],
+              "mailto:help%2Bdesk@valdoria.example,a%2Cb@x.example?subject=Ch%C3%A2teau%20%26%20co%3F"
+              "&body=Line%20one%0Arm%20-rf%20%2F%20%3B%20%60x%60%20%24%28y%29%20%26to%3Devil%40x.example");
+
+    ui.setComposerAnswer(ComposerResult::Cancelled);
+    SmsOptions sms;
+    sms.body = "Castle : \n\nSee you";
+    sms.onComplete = [&](ComposerResult r) { answers.push_back(composerResultName(r)); };
+    EXPECT_TRUE(ui.showSmsPopup(sms));
+    loop.runDue();
+    EXPECT_EQ(answers.back(), "cancelled");
+    EXPECT_EQ(recorder.callsOf("sms").at(0)["url"], "sms:?body=Castle%20%3A%20%0A%0ASee%20you");
+
+    ui.setComposersAvailable(false);
+    EXPECT_FALSE(ui.showMailPopup(mail));
+    EXPECT_FALSE(ui.showSmsPopup(sms));
+    loop.runDue();
+    EXPECT_EQ(answers.size(), 2u) << "no composer, no answer";
+    EXPECT_EQ(recorder.callsOf("mail").size(), 1u);
 }
 
 TEST(NativeUI, DestroyingItTakesItsViewsAndDropsQueuedAnswers) {
