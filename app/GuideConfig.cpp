@@ -28,7 +28,8 @@ void takeAll(const nlohmann::json& settings, GuideConfig& config) {
     takeText(settings, "backendUrl", config.backendUrl);
     takeText(settings, "backendAppId", config.backendAppId);
     takeText(settings, "backendRestKey", config.backendRestKey);
-    takeText(settings, "makerWebsite", config.makerWebsite);
+    takeText(settings, "publisherWebAddress", config.publisherWebAddress);
+    takeText(settings, "supportAddress", config.supportAddress);
     takeText(settings, "twitterConsumerKey", config.twitterConsumerKey);
     takeText(settings, "twitterConsumerSecret", config.twitterConsumerSecret);
 }

@@ -34,8 +34,10 @@ struct GuideConfig {
     std::string backendUrl = "http://127.0.0.1:1337/parse";
     std::string backendAppId = "valdoriaGuideLocalAppId20261227000000000";
     std::string backendRestKey = "valdoriaGuideLocalRestKey202612270000000";
-    // The maker's web address, at the end of a shared post.
-    std::string makerWebsite = "https://www.valdoria-guide.example";
+    // The guide's publisher, whose web address ends a shared tweet, SMS and mail.
+    std::string publisherWebAddress = "https://www.valdoria-guide.example";
+    // Where the support form's message is mailed.
+    std::string supportAddress = "support@valdoria-guide.example";
     // The second social network's consumer key and secret (22 and 42 letters and digits).
     std::string twitterConsumerKey = "valdoriaGuideTwKey2026";
     std::string twitterConsumerSecret = "valdoriaGuideTwitterConsumerSecret20261227";

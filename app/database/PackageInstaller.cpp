@@ -34,7 +34,7 @@ bool isCancelled(const std::atomic<bool>* cancelled) { return cancelled && cance
 
 // The files of the archive, once every entry passed the zip layer's checks and ours.
 std::optional<std::vector<std::string>> plannedFiles(const fs::path& zip, const fs::path& documents,
-                                                     std::string* error) {
+                                                     const InstallOptions& options, std::string* error) {
     auto archive = platform::openZipForReading(zip, error);
     if (!archive) return std::nullopt;
     auto plan = platform::planArchive(archive.get(), platform::ZipLimits{}, error);
@@ -53,6 +53,10 @@ std::optional<std::vector<std::string>> plannedFiles(const fs::path& zip, const 
     std::vector<std::string> files;
     for (const auto& entry : plan->entries) {
         if (auto problem = packageCheck::reservedNameProblem(entry.name)) {
+            *error = *problem;
+            return std::nullopt;
+        }
+        if (auto problem = options.entryProblem && !entry.isFolder ? options.entryProblem(entry.name) : std::nullopt) {
             *error = *problem;
             return std::nullopt;
         }
@@ -152,8 +156,9 @@ void moveIndexesIntoPlace(const fs::path& built, const fs::path& documents, cons
 }  // namespace
 
 InstallResult PackageInstaller::install(const fs::path& zip, const fs::path& documents,
-                                        const std::atomic<bool>* cancelled, const IndexProgressFn& indexProgress) {
-    const fs::path staging = documents / kStagingFolder;
+                                        const std::atomic<bool>* cancelled, const IndexProgressFn& indexProgress,
+                                        const InstallOptions& installOptions) {
+    const fs::path staging = documents / installOptions.stagingFolder;
     std::error_code ec;
     // A staging folder left by an earlier run that stopped half-way holds nothing of value.
     fs::remove_all(staging, ec);
@@ -167,7 +172,7 @@ InstallResult PackageInstaller::install(const fs::path& zip, const fs::path& doc
     if (!fs::create_directory(staging, ec)) return failed("cannot create " + staging.string() + ": " + ec.message());
 
     std::string why;
-    auto files = plannedFiles(zip, documents, &why);
+    auto files = plannedFiles(zip, documents, installOptions, &why);
     if (!files) return failed(why);
     const fs::path unpacked = staging / kUnpackFolder;
     platform::UnpackOptions options;
@@ -195,7 +200,7 @@ PackageInstaller::~PackageInstaller() {
 }
 
 platform::Handle PackageInstaller::installAsync(fs::path zip, fs::path documents, DoneFn onDone,
-                                                IndexProgressFn onIndexProgress) {
+                                                IndexProgressFn onIndexProgress, InstallOptions options) {
     auto job = std::make_shared<Job>();
     {
         std::lock_guard lock(jobsMutex_);
@@ -205,7 +210,7 @@ platform::Handle PackageInstaller::installAsync(fs::path zip, fs::path documents
     platform::EventLoop& loop = loop_;
     loop.beginWork();
     pool_.submit([&loop, job, zip = std::move(zip), documents = std::move(documents), onDone = std::move(onDone),
-                  onIndexProgress = std::move(onIndexProgress)] {
+                  onIndexProgress = std::move(onIndexProgress), options = std::move(options)] {
         IndexProgressFn progress;
         if (onIndexProgress) {
             progress = [&loop, job, onIndexProgress](double share) {
@@ -215,7 +220,7 @@ platform::Handle PackageInstaller::installAsync(fs::path zip, fs::path documents
             };
         }
         InstallResult result =
-            job->cancelled ? failed("the install was cancelled") : install(zip, documents, &job->cancelled, progress);
+            job->cancelled ? failed("the install was cancelled") : install(zip, documents, &job->cancelled, progress, options);
         loop.finishWork([job, onDone, result = std::move(result)] {
             if (!job->cancelled && onDone) onDone(result);
         });

@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/EventLoop.h"
@@ -27,10 +29,20 @@ struct InstallResult {
     std::vector<std::string> notes;
 };
 
+// The content update's staging folder, inside the documents folder so that the moves are renames.
+inline constexpr const char* kUpdateStagingFolder = ".update";
+
+// Where a package is staged and which entries it may bring.
+struct InstallOptions {
+    // Inside the documents folder; each installer that may run beside another has its own.
+    std::string stagingFolder = kUpdateStagingFolder;
+    // Why an entry ('/'-separated, relative) does not belong to the package; nothing: it does.
+    std::function<std::optional<std::string>(std::string_view)> entryProblem;
+};
+
 class PackageInstaller {
 public:
-    // The staging folder, inside the documents folder so that the moves are renames.
-    static constexpr const char* kStagingFolder = ".update";
+    static constexpr const char* kStagingFolder = kUpdateStagingFolder;
 
     using DoneFn = std::function<void(const InstallResult&)>;
     // The share (0..1) of the guide's index built for the package's databases so far.
@@ -47,7 +59,8 @@ public:
     // and its onDone is never called.
     // onIndexProgress, when given, comes on the event thread too.
     [[nodiscard]] platform::Handle installAsync(std::filesystem::path zip, std::filesystem::path documents,
-                                                DoneFn onDone, IndexProgressFn onIndexProgress = {});
+                                                DoneFn onDone, IndexProgressFn onIndexProgress = {},
+                                                InstallOptions options = {});
 
     // The work itself, on the calling thread. cancelled is polled until the moves begin.
     // The guide's index of each content database of the package is built in the staging
@@ -55,7 +68,7 @@ public:
     // built is still installed (its queries then go without the index).
     static InstallResult install(const std::filesystem::path& zip, const std::filesystem::path& documents,
                                  const std::atomic<bool>* cancelled = nullptr,
-                                 const IndexProgressFn& indexProgress = {});
+                                 const IndexProgressFn& indexProgress = {}, const InstallOptions& options = {});
 
 private:
     struct Job {

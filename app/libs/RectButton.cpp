@@ -21,10 +21,10 @@ void RectButton::build() {
         const double lx = p.rcBorder == "right" ? p.x + p.w - 1 : p.x;
         platform::Line* line = display_.newLine(this, {{lx, p.y + kSideLineInset}, {lx, p.y + p.h - kSideLineInset}});
         line->strokeWidth = 1;
-        line->setStrokeColor(kSideLineColor);
+        line->setStrokeColor(p.strokeColor.value_or(kSideLineColor));
     } else if (p.rcBorder != "none") {
         rect->strokeWidth = 1;
-        rect->setStrokeColor(kOutlineColor);
+        rect->setStrokeColor(p.strokeColor.value_or(kOutlineColor));
     }
     // 4.
     const double textW = p.textW.value_or(p.w);
@@ -38,7 +38,7 @@ void RectButton::build() {
                   : p.textPos == "right" ? platform::TextAlign::Right
                                          : platform::TextAlign::Left;
         text = display_.newText(this, o);
-        text->setFillColor({1, 1, 1, 1});
+        text->setFillColor(p.textColor);
         text->y = p.y + p.h / 2 + p.textY;
         if (p.textPos == "center" && textW != p.w) {
             text->x = p.x + p.textX + p.w / 2;

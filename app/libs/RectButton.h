@@ -24,6 +24,9 @@ struct RectButtonParams {
     platform::Color rcBkColor{0, 0, 0, 1};
     std::string rcBorder;  // "right", "left", "none"; anything else: a full outline
     std::optional<std::string> text;
+    // The label's and the outline's colours; white by default, for keys over dark pictures.
+    platform::Color textColor{1, 1, 1, 1};
+    std::optional<platform::Color> strokeColor;  // default: kOutlineColor, or kSideLineColor for a side line
     std::string textPos = "left";  // "left", "center" or "right"
     double textX = 0, textY = 0;
     std::optional<double> textW;  // default: w

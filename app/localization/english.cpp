@@ -48,6 +48,9 @@ void addApplicationTexts(std::map<std::string, std::string>& texts) {
          "Map data © OpenStreetMap contributors. Offline map tiles: Valdoria Open Data Office "
          "(https://maps.valdoria.example/credits)."},
         {"app.mission", "BUILDING MEMORIES"},
+        {"support.replyTo", "Reply to:"},
+        {"support.notSent", "Your message was not sent. It is still here, so you can send it again."},
+        {"support.noMail", "No mail account is set up on this device, so your message cannot be sent from here. It is still here."},
         {"app.customerSupport",
          "Thanks for contacting us. We’ll get back to you (if need be) as soon as possible"},
     });

@@ -52,6 +52,9 @@ void addApplicationTexts(std::map<std::string, std::string>& texts) {
          "Données cartographiques © les contributeurs d'OpenStreetMap. Tuiles de la carte hors-ligne : "
          "Bureau des données ouvertes de Valdoria (https://maps.valdoria.example/credits)."},
         {"app.mission", "CRÉER DES SOUVENIRS"},
+        {"support.replyTo", "Répondre à :"},
+        {"support.notSent", "Votre message n’a pas été envoyé. Il est toujours là : vous pouvez l’envoyer de nouveau."},
+        {"support.noMail", "Aucun compte de courriel n’est configuré sur cet appareil : votre message ne peut pas être envoyé d’ici. Il est toujours là."},
         {"app.customerSupport",
          "Merci de nous avoir écrit. Nous vous répondrons (au besoin) dans les plus brefs délais"},
     });

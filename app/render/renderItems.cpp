@@ -187,6 +187,15 @@ void RenderItems::POI(const ItemPageParams& p) {
     uiLib_.addSpacer(content, y, uiLib_.xMargin);
 }
 
+namespace {
+// What the sharing screen reads of the page's row; absent columns stay null.
+nlohmann::json sharedItem(const PoiRow& item) {
+    auto text = [](const std::optional<std::string>& v) { return v ? nlohmann::json(*v) : nlohmann::json(); };
+    return {{"id", item.id}, {"name", text(item.name)}, {"web", text(item.web)}, {"img", text(item.img)},
+            {"isEvent", item.isEvent}};
+}
+}  // namespace
+
 void RenderItems::drawBottomBar(const ItemPageParams& p) {
     uiLib_.displayBottomBar({p.group, p.width, std::nullopt});
     const ContentSettings* info = settings();
@@ -212,9 +221,7 @@ void RenderItems::drawBottomBar(const ItemPageParams& p) {
     entries.push_back({"poi.share", "item.share", [this, item, fade] {
                            sys_.scenes().gotoScene("screens.socialSharing",
                                                    {"crossFade", fade,
-                                                    {{"itemId", item.id},
-                                                     {"itemName", item.name.value_or("")},
-                                                     {"sharingType", "sharePOI"}}});
+                                                    {{"item", sharedItem(item)}, {"sharingType", "sharePOI"}}});
                        }});
     if (comments) entries.push_back({"poi.comments", "item.reviews", [this, item] { openReviews(item.id); }});
 

@@ -4,6 +4,16 @@
 #include "app/Guide.h"
 #include "app/screens/aroundMe.h"
 #include "app/screens/dateFilters.h"
+#include "app/screens/about.h"
+#include "app/screens/budget.h"
+#include "app/screens/customerService.h"
+#include "app/screens/displayGenericItem.h"
+#include "app/screens/displayGenericItemList.h"
+#include "app/screens/socialSharing.h"
+#include "app/screens/survey.h"
+#include "app/screens/taxTips.h"
+#include "app/screens/travelOffer.h"
+#include "app/screens/whereAreYou.h"
 #include "app/screens/displayMember.h"
 #include "app/screens/displayPOI.h"
 #include "app/screens/embedWebsite.h"
@@ -67,17 +77,8 @@ struct StandIn {
 std::vector<StandIn> standIns() {
     return {
         {"screens.iCircuitList", backScreen(RebuildAtShow::Hidden, "slideRight")},
-        {"screens.displayGenericItemList", backScreen(RebuildAtShow::Stamp, "slideRight")},
-        {"screens.displayGenericItem", backScreen(RebuildAtShow::Hidden, "slideRight")},
-        {"screens.travelOffer", backScreen(RebuildAtShow::Hidden, "slideRight")},
-        {"screens.budget", Screen::removedAtEveryHide("zenlioSlideRight")},
         // Where the main menu leads.
-        {"screens.customerService", Screen::removedAtEveryHide("crossFade")},
-        {"screens.about", Screen::removedAtEveryHide("crossFade")},
-        {"screens.taxTips", Screen::removedAtEveryHide("crossFade")},
-        {"screens.whereAreYou", overlay("zenlioSlideLeft")},
         {"screens.meteo", Screen::removedAtEveryHide("crossFade")},
-        {"screens.socialSharing", Screen::removedAtEveryHide("crossFade")},
     };
 }
 
@@ -110,6 +111,16 @@ void registerScreens(Guide& guide) {
     add<OverlayEditBox>(guide, OverlayEditBox::kSceneName);
     add<OverlayAddThematicToTrip>(guide, OverlayAddThematicToTrip::kSceneName);
     add<OverlayAddToTrip>(guide, OverlayAddToTrip::kSceneName);
+    add<About>(guide, About::kSceneName);
+    add<Budget>(guide, Budget::kSceneName);
+    add<CustomerService>(guide, CustomerService::kSceneName);
+    add<DisplayGenericItem>(guide, DisplayGenericItem::kSceneName);
+    add<DisplayGenericItemList>(guide, DisplayGenericItemList::kSceneName);
+    add<SocialSharing>(guide, SocialSharing::kSceneName);
+    add<Survey>(guide, Survey::kSceneName);
+    add<TaxTips>(guide, TaxTips::kSceneName);
+    add<TravelOffer>(guide, TravelOffer::kSceneName);
+    add<WhereAreYou>(guide, WhereAreYou::kSceneName);
     for (StandIn& standIn : standIns()) {
         ScreenTraits traits = std::move(standIn.traits);
         guide.sys().scenes().registerScene(

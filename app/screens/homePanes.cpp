@@ -53,6 +53,9 @@ constexpr MyBookEntry kMyBookTiles[] = {
 // The budget page has no other way in: its opener is the last tile of my book.
 constexpr const char* kBudgetTileName = "budget.title";
 constexpr const char* kBudgetTileIcon = "budget";
+constexpr const char* kOffersTileName = "query.showOffer";
+constexpr const char* kCalculatorTileName = "menu.calculator";
+constexpr const char* kOriginChooser = "screens.whereAreYou";
 
 }  // namespace
 
@@ -121,6 +124,19 @@ void Home::makeCatListTiles() {
         goTo(kWhatToDo, "zenlioSlideRight", kForwardMs, {{"catId", "s"}, {"titleId", "home.services"}});
     };
     catListButtonTable.push_back(std::move(services));
+    // The travel offers start from the visitor's origin; the calculator has no other way in.
+    HomeTile offers;
+    offers.name = kOffersTileName;
+    offers.icon = "bargain";
+    offers.onTap = [this] {
+        showOverlay(kOriginChooser, "zenlioSlideRight", guide().helperLib->defaultTransitionTime);
+    };
+    catListButtonTable.push_back(std::move(offers));
+    HomeTile calculator;
+    calculator.name = kCalculatorTileName;
+    calculator.icon = "taxCalculator";
+    calculator.onTap = [this] { guide().slidePanelLib->openCalculator(); };
+    catListButtonTable.push_back(std::move(calculator));
 }
 
 void Home::openCategory(const InfoCategoryRow& category) {
@@ -215,7 +231,7 @@ void Home::displayAroundMeButton() {
         b.iconNormal = "homeAroundMe";
         b.callBack = [this](UiButton&) {
             // The overlay's own effect, whatever the quick-transition setting.
-            showOverlay("screens.whereAreYou", "zenlioSlideRight", guide().helperLib->defaultTransitionTime);
+            showOverlay(kOriginChooser, "zenlioSlideRight", guide().helperLib->defaultTransitionTime);
         };
     } else if (state == 1) {
         b.text = text("query.showOffer");

@@ -69,6 +69,16 @@ nlohmann::json rowParams(const InfoItemRow& row) {
     return out;
 }
 
+InfoItemRow infoItemRowOf(const nlohmann::json& params) {
+    InfoItemRow row;
+    readContact(params, row);
+    row.catId = column<std::string>(params, "catId");
+    row.title = column<std::string>(params, "title");
+    row.info = column<std::string>(params, "info");
+    row.moreInfo = column<std::string>(params, "moreInfo");
+    return row;
+}
+
 nlohmann::json rowParams(const std::vector<InfoItemRow>& rows) {
     nlohmann::json out = nlohmann::json::array();
     for (const InfoItemRow& row : rows) out.push_back(rowParams(row));

@@ -14,6 +14,8 @@ nlohmann::json rowParams(const RegionRow& row);
 // The region row a screen was handed (members of the wrong type read as absent).
 RegionRow regionRowOf(const nlohmann::json& params);
 nlohmann::json rowParams(const InfoItemRow& row);
+// The entry a screen was handed (members of the wrong type read as absent).
+InfoItemRow infoItemRowOf(const nlohmann::json& params);
 nlohmann::json rowParams(const std::vector<InfoItemRow>& rows);
 nlohmann::json rowParams(const MemberRow& row);
 

@@ -16,6 +16,8 @@ constexpr int kBulletSide = 12;
 constexpr int kArrowSide = 32;
 constexpr int kActivitySide = 24;
 constexpr int kRadioSide = 24;
+constexpr int kLogoSide = 96;
+constexpr int kAirPlaneSide = 50;
 
 using Painter = void (*)(cairo_t*, double side);
 
@@ -153,6 +155,60 @@ void turnSign(cairo_t* cr, double side) {
     cairo_move_to(cr, side * 0.58, side * 0.36);
     cairo_line_to(cr, side * 0.7, side * 0.48);
     cairo_line_to(cr, side * 0.58, side * 0.6);
+}
+
+void roundedSquare(cairo_t* cr, double x, double y, double side, double radius) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + side - radius, y + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, x + side - radius, y + side - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, x + radius, y + side - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+// The guide's emblem in its own colours, legible over either scheme: a deep teal
+// tile with a white rim, two white peaks under a golden sun.
+void logo(cairo_t* cr, double side) {
+    const double inset = side * 0.04;
+    roundedSquare(cr, inset, inset, side - 2 * inset, side * 0.2);
+    cairo_set_source_rgb(cr, 0.09, 0.38, 0.45);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, side * 0.04);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0.98, 0.76, 0.25);
+    cairo_arc(cr, side * 0.68, side * 0.33, side * 0.1, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_move_to(cr, side * 0.16, side * 0.76);
+    cairo_line_to(cr, side * 0.4, side * 0.36);
+    cairo_line_to(cr, side * 0.54, side * 0.58);
+    cairo_line_to(cr, side * 0.64, side * 0.46);
+    cairo_line_to(cr, side * 0.84, side * 0.76);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+// An airliner seen from above, nose up; white, to be tinted.
+void airPlane(cairo_t* cr, double side) {
+    const double c = side / 2;
+    cairo_move_to(cr, c, side * 0.06);
+    cairo_curve_to(cr, c + side * 0.06, side * 0.06, c + side * 0.06, side * 0.2, c + side * 0.06, side * 0.3);
+    cairo_line_to(cr, side * 0.94, side * 0.56);
+    cairo_line_to(cr, side * 0.94, side * 0.64);
+    cairo_line_to(cr, c + side * 0.06, side * 0.52);
+    cairo_line_to(cr, c + side * 0.05, side * 0.78);
+    cairo_line_to(cr, c + side * 0.18, side * 0.88);
+    cairo_line_to(cr, c + side * 0.18, side * 0.94);
+    cairo_line_to(cr, c, side * 0.89);
+    cairo_line_to(cr, c - side * 0.18, side * 0.94);
+    cairo_line_to(cr, c - side * 0.18, side * 0.88);
+    cairo_line_to(cr, c - side * 0.05, side * 0.78);
+    cairo_line_to(cr, c - side * 0.06, side * 0.52);
+    cairo_line_to(cr, side * 0.06, side * 0.64);
+    cairo_line_to(cr, side * 0.06, side * 0.56);
+    cairo_line_to(cr, c - side * 0.06, side * 0.3);
+    cairo_curve_to(cr, c - side * 0.06, side * 0.2, c - side * 0.06, side * 0.06, c, side * 0.06);
     cairo_close_path(cr);
     cairo_fill(cr);
 }
@@ -176,6 +232,8 @@ constexpr ControlPicture kPictures[] = {
     {"icons/app/showMap.png", kArrowSide, foldedMap},
     {"icons/app/showList.png", kArrowSide, listLines},
     {"icons/app/drivingDirection.png", kArrowSide, turnSign},
+    {"icons/app/logo.png", kLogoSide, logo},
+    {"icons/app/airPlane.png", kAirPlaneSide, airPlane},
 };
 
 }  // namespace

@@ -111,8 +111,9 @@ Contents contentsOf(const World& world, const std::string& language, const std::
         c.databases.push_back({"travelOffer.db", {travelOfferTable(world)}});
         int i = 0;
         for (const auto& o : world.travelOffers) {
-            c.pictures.push_back(picture("travelOffer/" + o.imgL, PictureStyle::Banner, 1560, 200, i));
-            c.pictures.push_back(picture("travelOffer/" + o.imgP, PictureStyle::Banner, 760, 200, i++));
+            // The sizes the offers screen draws them at: the tablet banner and the phone banner.
+            c.pictures.push_back(picture("travelOffer/" + o.imgL, PictureStyle::Banner, 1560, 300, i));
+            c.pictures.push_back(picture("travelOffer/" + o.imgP, PictureStyle::Banner, 760, 250, i++));
         }
     }
     return c;

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <optional>
@@ -50,6 +51,8 @@ struct Boot {
     std::optional<std::string> contentBase;
     // More launch settings (the backend's address and keys).
     json launch = json::object();
+    // Writes more files of the earlier run into its documents folder.
+    std::function<void(const fs::path& documents)> prepare;
 
     Boot& in(std::string lang) {
         language = std::move(lang);
@@ -92,6 +95,10 @@ struct Boot {
         launch = std::move(more);
         return *this;
     }
+    Boot& preparing(std::function<void(const fs::path&)> write) {
+        prepare = std::move(write);
+        return *this;
+    }
     Boot& fetchingFrom(std::string base) {
         contentBase = std::move(base);
         return *this;
@@ -130,6 +137,7 @@ protected:
             std::ofstream(docs / "appSettings.params") << stored.dump();
             if (!b.preferences.empty()) std::ofstream(docs / "userPref.params") << b.preferences.dump();
             for (const fs::path& file : b.carriedFiles) fs::copy_file(file, docs / file.filename());
+            if (b.prepare) b.prepare(docs);
         };
         driver = std::make_unique<platform::Driver>(valdoria::makeGuide, std::move(options));
         driver->idle();

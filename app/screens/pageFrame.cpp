@@ -1,0 +1,33 @@
+#include "app/screens/pageFrame.h"
+
+#include <algorithm>
+
+#include "app/Guide.h"
+#include "app/screens/Screen.h"
+
+namespace valdoria {
+
+void drawPageTitleBar(Guide& guide, Screen& screen, platform::Group& group, const std::string& title,
+                      bool centredOnScreen, const std::string& backButtonImg) {
+    UiLib& ui = *guide.uiLib;
+    UiLib::TitleBarParams bar;
+    bar.group = &group;
+    bar.title = title;
+    bar.upperTitle = true;
+    bar.backButtonImg = backButtonImg;
+    if (centredOnScreen) bar.x = ui.screenWh;
+    bar.onBackButton = [&screen](UiButton&) { screen.backStep(); };
+    ui.displayTitleBar(bar);
+}
+
+platform::ScrollView* newPageScrollView(Guide& guide, platform::Group& group, double top, double bottom) {
+    platform::ScrollViewOptions options;
+    options.top = top;
+    options.width = guide.uiLib->screenW;
+    options.height = std::max(1.0, bottom - top);
+    options.horizontalScrollDisabled = true;
+    options.scrollBar = guide.uiLib->getScrollBarInfo().options();
+    return guide.sys().widgets().newScrollView(&group, options);
+}
+
+}  // namespace valdoria
