@@ -180,7 +180,8 @@ TEST_F(HomeTest, MyBookAndUsefulInformationLeadToTheirScreensAndBack) {
     // Each category by the count of its items: a list, one item, or nothing at all.
     auto categories = guide().query->getUsefullInfo();
     ASSERT_TRUE(categories && !categories->empty());
-    EXPECT_EQ(home()->catListButtonTable.size(), categories->size() + 1) << "and the services last";
+    EXPECT_EQ(home()->catListButtonTable.size(), categories->size() + 3)
+        << "and the services, the travel offers and the calculator last";
     for (const auto& category : *categories) {
         SCOPED_TRACE(*category.name);
         const auto items = guide().query->getListFromUsefullInfoCatId(*category.catId)
