@@ -77,7 +77,6 @@ struct StandIn {
 std::vector<StandIn> standIns() {
     return {
         {"screens.iCircuitList", backScreen(RebuildAtShow::Hidden, "slideRight")},
-        // Where the main menu leads.
         {"screens.meteo", Screen::removedAtEveryHide("crossFade")},
     };
 }
