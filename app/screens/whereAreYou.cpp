@@ -10,18 +10,8 @@
 
 namespace valdoria {
 
-namespace {
-ScreenTraits overlayTraits() {
-    ScreenTraits traits;
-    traits.rebuild = RebuildAtShow::Never;
-    traits.removal = Removal::Overlay;
-    // The slide stays even with quick transitions.
-    traits.back = BackStepStyle{"zenlioSlideLeft", std::nullopt, false};
-    return traits;
-}
-}  // namespace
-
-WhereAreYou::WhereAreYou(Guide& guide) : Screen(guide, overlayTraits()) {}
+// The slide stays even with quick transitions.
+WhereAreYou::WhereAreYou(Guide& guide) : Screen(guide, overlayTraits("zenlioSlideLeft")) {}
 
 void WhereAreYou::onCreateData(const nlohmann::json&) {
     itemTable.clear();
