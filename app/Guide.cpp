@@ -38,6 +38,7 @@ void Guide::start(platform::System& system) {
                                                                    config.twitterConsumerKey, config.twitterConsumerSecret});
     downloadLib = std::make_unique<DownloadLib>(DownloadLibContext{system, *localization, *statistics, *uiLib});
     meteoLib = std::make_unique<MeteoLib>(*this);
+    mediaLib = std::make_unique<MediaLib>(system.audio(), system.folders());
     updateApp = std::make_unique<UpdateApp>(*this);
     adsLib = std::make_unique<AdsLib>(AdsLibContext{system, *uiLib, *uiWidget, *gpsLib, *query, *statistics, *dateLib,
                                                     *helperLib, updateApp->info});

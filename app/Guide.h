@@ -21,6 +21,7 @@
 #include "app/libs/imgCarousel.h"
 #include "app/libs/imgLib.h"
 #include "app/libs/itemBars.h"
+#include "app/libs/mediaLib.h"
 #include "app/libs/meteoLib.h"
 #include "app/libs/propertyMgr.h"
 #include "app/libs/slidePanelLib.h"
@@ -71,6 +72,7 @@ public:
     std::unique_ptr<SocialShare> socialShare;
     std::unique_ptr<DownloadLib> downloadLib;
     std::unique_ptr<MeteoLib> meteoLib;
+    std::unique_ptr<MediaLib> mediaLib;
     std::unique_ptr<UpdateApp> updateApp;
     std::unique_ptr<AdsLib> adsLib;
     std::unique_ptr<ItemBars> itemBars;

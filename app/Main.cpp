@@ -29,8 +29,8 @@ Main::~Main() { *alive_ = false; }
 void Main::start() {
     auto& sys = guide_.sys();
     setUpPush();
-    // The device layer plays the app's sounds mixed with other audio already: it has
-    // no audio-session mode to set.
+    // The commentary plays under other apps' sound, not in place of it.
+    sys.audio().setMixMode(platform::AudioMixMode::Ambient);
     buildMainParams();
     if (!guide_.config.launchUrl.empty()) consoleLog("launched with the link " + guide_.config.launchUrl);
     sys.statusBar().setMode(platform::StatusBarMode::Translucent);

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/display/TreeSignature.h"
+#include "platform/media/SdlMixer.h"
 
 namespace platform {
 
@@ -80,6 +81,14 @@ bool DesktopHost::open(std::string& error) {
         wake.type = SDL_USEREVENT;
         SDL_PushEvent(&wake);
     });
+    // Sound where the machine has it; without a device the channel follows the clock silently.
+    auto mixer = std::make_unique<SdlMixer>();
+    std::string audioError;
+    if (mixer->open(audioError)) {
+        system_->useAudio(std::move(mixer));
+    } else {
+        std::cerr << "no audio device (" << audioError << "): the commentary plays silently\n";
+    }
     return true;
 }
 

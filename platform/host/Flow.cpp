@@ -71,10 +71,13 @@ constexpr Arity kVerbs[] = {
     {"alert", 1, 1},    {"wait", 1, 1},      {"idle", 0, 0},   {"expect", 1, 1},   {"expectNot", 1, 1},
     {"scene", 1, 1},    {"snapshot", 1, 1},  {"suspend", 0, 0}, {"resume", 0, 0},  {"exit", 0, 0},
     {"rotate", 0, 0},   {"position", 1, 2},  {"heading", 1, 1}, {"push", 1, 1},  {"goto", 1, 1},
-    {"waitFor", 1, 2},  {"finger", 2, 5},   {"composer", 1, 1},
+    {"waitFor", 1, 2},  {"finger", 2, 5},   {"composer", 1, 1}, {"audio", 1, 2},  {"audioAt", 1, 1},
 };
 // Touch ids of the finger steps, apart from the one of taps and drags.
 constexpr int kFingerTouchIdBase = 100;
+
+// audioAt accepts a position this close to the one asked for.
+constexpr double kAudioAtToleranceMs = 500;
 
 // waitFor lets time pass in steps of this much, up to its limit (the default when none is given).
 constexpr double kWaitForStepMs = 100;
@@ -354,6 +357,21 @@ bool FlowRunner::runStep(const FlowStep& step, std::string& reason) {
     } else if (v == "heading") {
         if (!numbers(1)) return false;
         sys.heading().setHeading(n[0]);
+    } else if (v == "audio") {
+        const AudioMixer& mixer = sys.audio();
+        std::string state = channelStateName(mixer.state());
+        std::string file = mixer.current() ? mixer.current()->file().filename().string() : "";
+        if (state != a[0] || (a.size() == 2 && file != a[1])) {
+            reason = "the channel is " + state + (file.empty() ? "" : " with \"" + file + "\"");
+            return false;
+        }
+    } else if (v == "audioAt") {
+        if (!numbers(1)) return false;
+        double at = sys.audio().positionMs();
+        if (std::abs(at - n[0] * 1000) > kAudioAtToleranceMs) {
+            reason = "the channel is at " + std::to_string(at / 1000) + " s";
+            return false;
+        }
     } else if (v == "push") {
         sys.push().deliver(nlohmann::json::parse(a[0]));
     } else if (v == "goto") {

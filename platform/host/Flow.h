@@ -14,6 +14,9 @@
 //   finger N down X Y     finger N move X Y MS     finger N up
 //                         (fingers that stay on the screen between steps, for gestures of
 //                         two fingers: N from 1, each its own touch)
+//   audio STATE ["FILE"]  (the audio channel is empty, playing, paused, stopped or ended,
+//                          with a file of that name on it)
+//   audioAt SECONDS       (the channel's position, within half a second)
 #include <iosfwd>
 #include <map>
 #include <optional>

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "platform/media/ClockMixer.h"
 #include "platform/render/FontSetup.h"
 
 namespace platform {
@@ -33,11 +34,13 @@ System::System(SystemConfig config, std::unique_ptr<Clock> clock)
     http_ = std::make_unique<HttpClient>(*loop_);
     location_ = std::make_unique<LocationProvider>(*loop_);
     heading_ = std::make_unique<HeadingProvider>(*loop_);
+    audio_ = std::make_unique<ClockMixer>(*clock_, recorder_);
     loop_->startFrames();
 }
 
 System::~System() {
     // Users of the loop and the stage go first, in the reverse of their making.
+    audio_.reset();
     heading_.reset();
     location_.reset();
     http_.reset();
@@ -53,6 +56,12 @@ System::~System() {
     images_.reset();
     text_.reset();
     loop_.reset();
+}
+
+void System::useAudio(std::unique_ptr<AudioMixer> mixer) {
+    if (!mixer) return;
+    mixer->setMixMode(audio_->mixMode());
+    audio_ = std::move(mixer);
 }
 
 bool System::animating() const {

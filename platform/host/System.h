@@ -10,6 +10,7 @@
 #include "platform/core/EventLoop.h"
 #include "platform/core/Recorder.h"
 #include "platform/host/DeviceSetup.h"
+#include "platform/media/AudioMixer.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/StatusBar.h"
 #include "platform/display/Display.h"
@@ -64,6 +65,9 @@ public:
     HttpClient& http() { return *http_; }
     LocationProvider& location() { return *location_; }
     HeadingProvider& heading() { return *heading_; }
+    // The clock-driven mixer until a host that can play aloud puts its own in place.
+    AudioMixer& audio() { return *audio_; }
+    void useAudio(std::unique_ptr<AudioMixer> mixer);
     PushService& push() { return *push_; }
     AnalyticsService& analytics() { return *analytics_; }
     SocialService& social() { return *social_; }
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<LocationProvider> location_;
     std::unique_ptr<HeadingProvider> heading_;
+    std::unique_ptr<AudioMixer> audio_;
 };
 
 }  // namespace platform
