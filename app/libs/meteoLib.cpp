@@ -50,6 +50,12 @@ std::string MeteoLib::requestUrl(const std::optional<std::string>& city, std::op
 void MeteoLib::requestMeteo(const std::optional<std::string>& city, std::optional<double> lat,
                             std::optional<double> lon) {
     requestInProcess.reset();
+    // Whatever answers this call, an answer still on its way for another place must not
+    // replace it: a cache hit cancels the pending request too.
+    if (meteoRequestId) {
+        meteoRequestId.cancel();
+        consoleLog("canceling...");
+    }
     const std::time_t now = guide_.sys().clock().epochSeconds();
     if (city) {
         auto cached = cityTimeStamp.find(*city);
@@ -63,10 +69,6 @@ void MeteoLib::requestMeteo(const std::optional<std::string>& city, std::optiona
                 return;
             }
         }
-    }
-    if (meteoRequestId) {
-        meteoRequestId.cancel();
-        consoleLog("canceling...");
     }
     day3Table.reset();
     std::string url = requestUrl(city, lat, lon);

@@ -134,6 +134,7 @@ void addItemPageTexts(std::map<std::string, std::string>& texts) {
         {"poi.errors", "Report an error"},
         {"meteo.title", "Weather"},
         {"meteo.download", "Downloading the weather forecast…"},
+        {"meteo.failed", "Weather forecast unavailable."},
         {"share.facebookSuccessMsg", "Shared on Facebook!"},
         {"share.twitterSuccessMsg", "Shared on Twitter!"},
     });

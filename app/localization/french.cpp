@@ -139,6 +139,7 @@ void addItemPageTexts(std::map<std::string, std::string>& texts) {
         {"poi.errors", "Signaler une erreur"},
         {"meteo.title", "Météo"},
         {"meteo.download", "Téléchargement des prévisions météo…"},
+        {"meteo.failed", "Prévisions météo indisponibles."},
         {"share.facebookSuccessMsg", "Partagé sur Facebook !"},
         {"share.twitterSuccessMsg", "Partagé sur Twitter !"},
     });

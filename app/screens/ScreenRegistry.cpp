@@ -21,6 +21,7 @@
 #include "app/screens/home.h"
 #include "app/screens/infoRegions.h"
 #include "app/screens/mainSearch.h"
+#include "app/screens/meteo.h"
 #include "app/screens/myAccount.h"
 #include "app/screens/overlaySelectStartingPoi.h"
 #include "app/screens/queryFilters.h"
@@ -91,6 +92,7 @@ void registerScreens(Guide& guide) {
     add<Settings>(guide, Settings::kSceneName);
     add<UserPref>(guide, UserPref::kSceneName);
     add<ReInit>(guide, ReInit::kSceneName);
+    add<Meteo>(guide, Meteo::kSceneName);
     add<ShowFeatures>(guide, ShowFeatures::kSceneName);
     add<Update>(guide, Update::kSceneName);
     add<WhatToDo>(guide, WhatToDo::kSceneName);

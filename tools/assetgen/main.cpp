@@ -11,6 +11,7 @@
 
 #include "app/icons/sheetCatalog.h"
 #include "tools/assetgen/ControlPictures.h"
+#include "tools/assetgen/GuidancePictures.h"
 #include "tools/assetgen/IntroPictures.h"
 #include "tools/assetgen/MapPictures.h"
 #include "tools/assetgen/Pictures.h"
@@ -46,7 +47,8 @@ int main(int argc, char** argv) {
         }
         if (!assetgen::writePictures(out, error) || !assetgen::writeWaitingPictures(out, error) ||
             !assetgen::writeControlPictures(out, error) || !assetgen::writeIntroPictures(out, error) ||
-            !assetgen::writeMapPictures(out, error)) {
+            !assetgen::writeMapPictures(out, error) ||
+            !assetgen::writeGuidancePictures(out, error)) {
             std::cerr << "assetgen: " << error << "\n";
             return 1;
         }
