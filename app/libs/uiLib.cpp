@@ -184,6 +184,11 @@ void UiLib::onOrientation(const std::string& type) {
     else if (type == platform::kOrientationPortraitUpsideDown) deviceOrientation = 2;
     else if (type == platform::kOrientationLandscapeRight) deviceOrientation = 3;
     else deviceOrientation = 4;
+
+    if (type == platform::kOrientationPortrait) interfaceOrientation = InterfaceOrientation::Portrait;
+    else if (type == platform::kOrientationPortraitUpsideDown) interfaceOrientation = InterfaceOrientation::PortraitUpsideDown;
+    else if (type == platform::kOrientationLandscapeRight) interfaceOrientation = InterfaceOrientation::LandscapeRight;
+    else if (type == platform::kOrientationLandscapeLeft) interfaceOrientation = InterfaceOrientation::LandscapeLeft;
 }
 
 void UiLib::registerEffects() {

@@ -28,6 +28,9 @@ class ProgressWaiting;
 
 enum class DeviceClass { Phone, Tablet, TabletHighRes };
 
+// How the interface was last laid out on the device; face up and face down leave it.
+enum class InterfaceOrientation { Portrait, PortraitUpsideDown, LandscapeRight, LandscapeLeft };
+
 // What the device reports that the class is decided from.
 struct DeviceClassInput {
     std::string platformName;
@@ -86,6 +89,9 @@ public:
     const IconSheet* AppImageSheetRef = nullptr;
     double hPolaroid = 0, imgRegionBorder = 0;
     int deviceOrientation = 1;
+    // What the compass corrects its arrow by: deviceOrientation counts landscape left, face
+    // up and face down as one, where the arrow must tell them apart.
+    InterfaceOrientation interfaceOrientation = InterfaceOrientation::Portrait;
 
     // --- Geometry, set by the metric pass.
     double screenW = 0, screenH = 0, screenWh = 0, screenHh = 0;

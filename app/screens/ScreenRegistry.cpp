@@ -19,6 +19,7 @@
 #include "app/screens/embedWebsite.h"
 #include "app/screens/firstInstall.h"
 #include "app/screens/home.h"
+#include "app/screens/iCircuit.h"
 #include "app/screens/infoRegions.h"
 #include "app/screens/mainSearch.h"
 #include "app/screens/meteo.h"
@@ -78,6 +79,7 @@ struct StandIn {
 std::vector<StandIn> standIns() {
     return {
         {"screens.iCircuitList", backScreen(RebuildAtShow::Hidden, "slideRight")},
+        {"screens.iCircuitInfo", backScreen(RebuildAtShow::Stamp, "slideRight")},
         {"screens.meteo", Screen::removedAtEveryHide("crossFade")},
     };
 }
@@ -93,6 +95,7 @@ void registerScreens(Guide& guide) {
     add<UserPref>(guide, UserPref::kSceneName);
     add<ReInit>(guide, ReInit::kSceneName);
     add<Meteo>(guide, Meteo::kSceneName);
+    add<ICircuit>(guide, ICircuit::kSceneName);
     add<ShowFeatures>(guide, ShowFeatures::kSceneName);
     add<Update>(guide, Update::kSceneName);
     add<WhatToDo>(guide, WhatToDo::kSceneName);

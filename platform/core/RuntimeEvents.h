@@ -44,7 +44,8 @@ struct LocationEvent {
 
 struct HeadingEvent {
     double magnetic = 0;
-    double geographic = 0;
+    // The true heading, where the device knows the declination of the place; else nothing.
+    std::optional<double> geographic;
 };
 
 struct RuntimeEvents {

@@ -15,7 +15,9 @@ double normalizedDegrees(double deg) {
 }  // namespace
 
 HeadingEvent HeadingProvider::current() const {
-    return {normalizedDegrees(magnetic_), normalizedDegrees(magnetic_ + declination_)};
+    HeadingEvent event{normalizedDegrees(magnetic_), std::nullopt};
+    if (declination_) event.geographic = normalizedDegrees(magnetic_ + *declination_);
+    return event;
 }
 
 void HeadingProvider::setHeading(double magneticDegrees) {

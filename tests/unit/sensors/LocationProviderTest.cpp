@@ -170,6 +170,12 @@ TEST(HeadingProvider, SendsMagneticAndGeographicHeadings) {
     std::vector<HeadingEvent> got;
     auto h = loop.runtime().heading.connect([&](const HeadingEvent& e) { got.push_back(e); });
 
+    compass.setHeading(45);
+    loop.runDue();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_FALSE(got[0].geographic) << "no true heading before the declination is known";
+    got.clear();
+
     compass.setDeclination(-15);
     compass.setHeading(370);
     compass.setHeading(-90);
@@ -177,9 +183,9 @@ TEST(HeadingProvider, SendsMagneticAndGeographicHeadings) {
     loop.runDue();
     ASSERT_EQ(got.size(), 2u);
     EXPECT_DOUBLE_EQ(got[0].magnetic, 10);
-    EXPECT_DOUBLE_EQ(got[0].geographic, 355);
+    EXPECT_DOUBLE_EQ(got[0].geographic.value_or(-1), 355);
     EXPECT_DOUBLE_EQ(got[1].magnetic, 270);
-    EXPECT_DOUBLE_EQ(got[1].geographic, 255);
+    EXPECT_DOUBLE_EQ(got[1].geographic.value_or(-1), 255);
 }
 
 TEST(LocationProvider, DestroyedWithEventsPendingSendsNothing) {

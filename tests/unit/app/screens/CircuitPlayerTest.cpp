@@ -1,0 +1,264 @@
+// The circuit player over a small package the test writes: stops by rank, the stop
+// nearest to the user selected on entry, the compass arrow and its distance as the
+// user walks and turns, the commentary on the clock-driven channel (play, pause,
+// seek by the slider, stopped on leaving), the stop page, and reviewed snapshots.
+#include "app/screens/circuitGuidance.h"
+#include "app/screens/iCircuit.h"
+#include "platform/widget/Slider.h"
+#include "platform/widget/TableView.h"
+#include "tests/support/CircuitPackage.h"
+#include "tests/unit/app/screens/HomeFixture.h"
+#include "tests/unit/app/screens/References.h"
+
+namespace home_test {
+namespace {
+
+using test_support::SampleCircuit;
+using valdoria::ICircuit;
+namespace guidance = valdoria::circuitGuidance;
+
+const fs::path kReferences = fs::path(VALDORIA_SOURCE_DIR) / "tests/e2e/reference/circuit";
+
+TEST(CircuitGuidance, BearingsArrowRotationsAndRanks) {
+    struct Bearing {
+        double srcLat, srcLon, dstLat, dstLon, degrees;
+    } bearings[] = {
+        {45, -73, 46, -73, 0}, {45, -73, 45, -72, 90}, {0, 179, 0, -179, 90}, {46, -73, 45, -73, 180},
+        {45, -73, 45, -73, 0},
+    };
+    for (auto b : bearings) {
+        EXPECT_NEAR(guidance::angleBetweenSrcVsDst(b.dstLat, b.dstLon, b.srcLat, b.srcLon), b.degrees, 1e-9)
+            << b.srcLat << "," << b.srcLon << " -> " << b.dstLat << "," << b.dstLon;
+    }
+    using O = valdoria::InterfaceOrientation;
+    struct Arrow {
+        double angle, heading;
+        O orientation;
+        double rotation;
+    } arrows[] = {
+        {10, 350, O::Portrait, -70}, {10, 350, O::PortraitUpsideDown, 110}, {10, 350, O::LandscapeRight, 200},
+        {10, 350, O::LandscapeLeft, 20}, {90.7, 0, O::Portrait, 0},
+    };
+    for (auto a : arrows) EXPECT_EQ(guidance::arrowRotation(a.angle, a.heading, a.orientation), a.rotation);
+    EXPECT_FALSE(guidance::arrowRotation(10, guidance::kNoHeading, O::Portrait));
+
+    using valdoria::rankBefore;
+    EXPECT_TRUE(rankBefore("9", "10"));
+    EXPECT_FALSE(rankBefore("10", "9"));
+    EXPECT_TRUE(rankBefore("2", "b"));
+    EXPECT_TRUE(rankBefore("a", "b"));
+    EXPECT_TRUE(rankBefore("b", std::nullopt));
+    EXPECT_FALSE(rankBefore(std::nullopt, "1"));
+}
+
+class CircuitPlayerTest : public HomeTest {
+protected:
+    void bootPlayer(Boot b = {}, bool withFix = true) {
+        boot(b);
+        SampleCircuit::write(sys().folders().documents);
+        if (withFix) sys().location().setPosition(SampleCircuit::kLat + 0.0015, SampleCircuit::kLon + 0.0015);
+        driver->idle();
+        valdoria::goToScreen(scenes(), ICircuit::kSceneName,
+                             {"slideLeft", 500, {{"item", {{"id", "c7"}, {"downloadFull", SampleCircuit::kName}}},
+                                                 {"mainCircuitFolder", ""}}});
+        settle();
+    }
+    ICircuit& player() { return *dynamic_cast<ICircuit*>(scenes().getScene(ICircuit::kSceneName)); }
+    const platform::DisplayObject* part(const std::string& name) {
+        return player().sceneGroup ? find(*player().sceneGroup, name) : nullptr;
+    }
+    bool shown(const std::string& name) {
+        auto* o = part(name);
+        return o && o->isShown();
+    }
+    void tapPart(const std::string& name) {
+        auto* o = part(name);
+        ASSERT_NE(o, nullptr) << name;
+        driver->tap(*o);
+        settle();
+    }
+    // A touch on the slider at a share (0 to 100) of its width, or a drag from one share to another.
+    void touchSlider(double from, double to) {
+        auto* slider = dynamic_cast<const platform::Slider*>(part("iCircuit.audioSlider"));
+        ASSERT_NE(slider, nullptr);
+        auto b = slider->contentBounds();
+        auto at = [&](double share) { return b.xMin + (b.xMax - b.xMin) * share / 100; };
+        const double y = (b.yMin + b.yMax) / 2;
+        if (from == to) driver->tapAt(at(from), y);
+        else driver->drag(at(from), y, at(to), y, 300);
+        driver->advance(0);
+    }
+    platform::AudioMixer& audio() { return sys().audio(); }
+    void tapRow(size_t index) {
+        auto* list = dynamic_cast<platform::TableView*>(const_cast<platform::DisplayObject*>(part("iCircuit.list")));
+        ASSERT_NE(list, nullptr);
+        list->scrollToIndex(index);
+        driver->advance(0);
+        ASSERT_NE(list->row(index), nullptr);
+        auto b = list->row(index)->contentBounds();
+        driver->tapAt((b.xMin + b.xMax) / 2, b.yMin + 40);
+        settle();
+    }
+    // Whether the stop page holds the text, shown or scrolled away.
+    bool pageHolds(const std::string& t) {
+        std::function<bool(const platform::Group&)> has = [&](const platform::Group& g) {
+            for (const auto& c : g.children()) {
+                if (auto* text = dynamic_cast<const platform::Text*>(c.get()); text && text->text() == t) return true;
+                if (auto* inner = dynamic_cast<const platform::Group*>(c.get()); inner && has(*inner)) return true;
+            }
+            return false;
+        };
+        return player().groupScreen2 && has(*player().groupScreen2);
+    }
+};
+
+TEST_F(CircuitPlayerTest, StopsByRankTheNearestSelectedAndTheArrowFollowsWalkAndHeading) {
+    bootPlayer(Boot().in("en"));
+    ASSERT_EQ(current(), ICircuit::kSceneName);
+    ICircuit& p = player();
+    ASSERT_EQ(p.itemTable.size(), 3u);
+    EXPECT_EQ(*p.itemTable[0].name, "Parade Square");
+    EXPECT_EQ(*p.itemTable[1].name, "Market Halls");
+    EXPECT_EQ(*p.itemTable[2].name, "Cape Lighthouse");
+    EXPECT_EQ(p.closestItemIndex, 2) << "the stop nearest to the user";
+
+    driver->advance(ICircuit::kGpsTickMs);
+    EXPECT_TRUE(shown("iCircuit.compass"));
+    auto* distance = dynamic_cast<const platform::Text*>(part("iCircuit.distance"));
+    ASSERT_NE(distance, nullptr);
+    EXPECT_EQ(distance->text(), "9: 67 m");
+
+    // The user walks towards the lighthouse's row and picks it: the text follows the fix.
+    tapRow(3);
+    EXPECT_EQ(p.closestItemIndex, 3);
+    EXPECT_EQ(p.displayPage, 2);
+    sys().location().setPosition(SampleCircuit::kLat + 0.0155, SampleCircuit::kLon);
+    driver->advance(ICircuit::kGpsTickMs);
+    distance = dynamic_cast<const platform::Text*>(part("iCircuit.distance"));
+    ASSERT_NE(distance, nullptr);
+    EXPECT_EQ(distance->text(), "10: 500 m");
+    EXPECT_NEAR(p.angle, 0, 1e-6) << "due north";
+
+    // The heading turns: the arrow turns with it.
+    for (double heading : {0.0, 90.0, 350.0}) {
+        sys().heading().setHeading(heading);
+        driver->advance(0);
+        auto expected = guidance::arrowRotation(p.angle, heading, valdoria::InterfaceOrientation::Portrait);
+        EXPECT_DOUBLE_EQ(part("iCircuit.compass")->rotation, *expected) << heading;
+    }
+
+    // Far away (over 99 km) or without a fix: no arrow and no text.
+    sys().location().setPosition(SampleCircuit::kLat + 1, SampleCircuit::kLon);
+    driver->advance(ICircuit::kGpsTickMs);
+    EXPECT_FALSE(shown("iCircuit.compass"));
+    EXPECT_FALSE(shown("iCircuit.distance"));
+}
+
+TEST_F(CircuitPlayerTest, TheCommentaryPlaysPausesSeeksAndStopsOnLeaving) {
+    bootPlayer(Boot().in("fr"));
+    EXPECT_EQ(part("iCircuit.audioSlider"), nullptr) << "no slider before a track";
+    ASSERT_TRUE(driver->tapText("HALLES MARCHANDES"));
+    settle();
+    tapPart("iCircuit.play");
+    ASSERT_EQ(audio().state(), platform::ChannelState::Playing);
+    EXPECT_EQ(audio().current()->file().filename(), "audio2.wav");
+    ASSERT_NE(part("iCircuit.audioSlider"), nullptr);
+
+    // 50 s into a 200 s track the handle shows 25.
+    driver->advance(50000 - ICircuit::kProgressTickMs);
+    driver->advance(ICircuit::kProgressTickMs * 2);
+    auto* slider = dynamic_cast<const platform::Slider*>(part("iCircuit.audioSlider"));
+    EXPECT_NEAR(slider->value(), 25, 1);
+
+    // A tap pauses; a second tap at 60 % plays from there.
+    touchSlider(25, 25);
+    EXPECT_EQ(audio().state(), platform::ChannelState::Paused);
+    touchSlider(60, 60);
+    EXPECT_EQ(audio().state(), platform::ChannelState::Playing);
+    EXPECT_NEAR(audio().positionMs(), 120000, 2000);
+    // A drag plays from where the handle is dropped, and the handle stays there.
+    touchSlider(60, 10);
+    EXPECT_EQ(audio().state(), platform::ChannelState::Playing);
+    EXPECT_NEAR(audio().positionMs(), 20000 + 300, 2000);
+    driver->advance(ICircuit::kProgressTickMs);
+    slider = dynamic_cast<const platform::Slider*>(part("iCircuit.audioSlider"));
+    EXPECT_NEAR(slider->value(), 10, 1);
+
+    // Back from the stop page keeps it playing; back from the list stops it.
+    back();
+    EXPECT_EQ(current(), ICircuit::kSceneName);
+    EXPECT_EQ(player().displayPage, 1);
+    EXPECT_EQ(audio().state(), platform::ChannelState::Playing);
+    back();
+    EXPECT_NE(current(), ICircuit::kSceneName);
+    EXPECT_EQ(audio().state(), platform::ChannelState::Empty);
+    EXPECT_EQ(scenes().getScene(ICircuit::kSceneName), nullptr);
+}
+
+TEST_F(CircuitPlayerTest, TheStopPageOpensThePicturesTheVideoAndTheWeather) {
+    bootPlayer(Boot().in("en"));
+    ASSERT_TRUE(driver->tapText("PARADE SQUARE"));
+    settle();
+    for (const char* t : {"First paragraph about Parade Square.", "Second paragraph.", "On foot", "12 rue du Port",
+                          "Brumeval"}) {
+        EXPECT_TRUE(pageHolds(t)) << t;
+    }
+    int bullets = 0;
+    std::function<void(const platform::Group&)> count = [&](const platform::Group& g) {
+        for (const auto& c : g.children()) {
+            bullets += c->name == "iCircuit.bullet";
+            if (auto* inner = dynamic_cast<const platform::Group*>(c.get())) count(*inner);
+        }
+    };
+    count(*player().groupScreen2);
+    EXPECT_EQ(bullets, 3);
+
+    tapPart("iCircuit.video");
+    auto videos = sys().recorder().callsOf("video.play");
+    ASSERT_EQ(videos.size(), 1u);
+    EXPECT_EQ(videos[0]["source"], std::string(SampleCircuit::kName) + "/en/video3.mp4");
+
+    tapPart("iCircuit.stopPicture");
+    EXPECT_EQ(current(), "screens.showImgCarousel");
+    back();
+    EXPECT_EQ(current(), ICircuit::kSceneName);
+}
+
+TEST_F(CircuitPlayerTest, WithoutAFixNoArrowShowsAndAMissingPackageListsNothing) {
+    bootPlayer(Boot().in("en"), false);
+    EXPECT_EQ(player().closestItemIndex, 1) << "measured from 0, 0";
+    driver->advance(ICircuit::kGpsTickMs);
+    EXPECT_FALSE(shown("iCircuit.compass"));
+
+    for (const char* folder : {"missing", "../outside", ""}) {
+        valdoria::goToScreen(scenes(), ICircuit::kSceneName,
+                             {"slideLeft", 500, {{"item", {{"downloadFull", folder}}}, {"mainCircuitFolder", ""}}});
+        settle();
+        EXPECT_TRUE(player().itemTable.empty()) << folder;
+        driver->advance(ICircuit::kGpsTickMs);
+        EXPECT_FALSE(shown("iCircuit.compass"));
+    }
+}
+
+TEST_F(CircuitPlayerTest, TheListAndTheStopPageAsReviewed) {
+    struct Case {
+        std::string language, device;
+        bool landscape;
+        std::string scheme;
+    } cases[] = {{"fr", "phone", false, "dark"}, {"en", "tablet", true, "white"}};
+    for (const Case& c : cases) {
+        const std::string run = c.language + "-" + c.device + (c.landscape ? "-landscape-" : "-portrait-") + c.scheme;
+        SCOPED_TRACE(run);
+        bootPlayer(Boot().in(c.language).on(c.device, c.landscape).withScheme(c.scheme));
+        driver->advance(ICircuit::kGpsTickMs);
+        screens_test::expectLikeReference(driver->snapshot(), kReferences / (run + "-list.png"));
+        ASSERT_TRUE(driver->tapText(c.language == "fr" ? "PLACE D'ARMES" : "PARADE SQUARE"));
+        settle();
+        tapPart("iCircuit.play");
+        driver->advance(ICircuit::kGpsTickMs);
+        screens_test::expectLikeReference(driver->snapshot(), kReferences / (run + "-stop.png"));
+    }
+}
+
+}  // namespace
+}  // namespace home_test
