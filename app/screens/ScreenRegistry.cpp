@@ -20,6 +20,8 @@
 #include "app/screens/firstInstall.h"
 #include "app/screens/home.h"
 #include "app/screens/iCircuit.h"
+#include "app/screens/iCircuitInfo.h"
+#include "app/screens/iCircuitList.h"
 #include "app/screens/infoRegions.h"
 #include "app/screens/mainSearch.h"
 #include "app/screens/meteo.h"
@@ -78,8 +80,6 @@ struct StandIn {
 // replaces: where the home screen, the ads and the main menu lead, and back.
 std::vector<StandIn> standIns() {
     return {
-        {"screens.iCircuitList", backScreen(RebuildAtShow::Hidden, "slideRight")},
-        {"screens.iCircuitInfo", backScreen(RebuildAtShow::Stamp, "slideRight")},
         {"screens.meteo", Screen::removedAtEveryHide("crossFade")},
     };
 }
@@ -96,6 +96,8 @@ void registerScreens(Guide& guide) {
     add<ReInit>(guide, ReInit::kSceneName);
     add<Meteo>(guide, Meteo::kSceneName);
     add<ICircuit>(guide, ICircuit::kSceneName);
+    add<ICircuitInfo>(guide, ICircuitInfo::kSceneName);
+    add<ICircuitList>(guide, ICircuitList::kSceneName);
     add<ShowFeatures>(guide, ShowFeatures::kSceneName);
     add<Update>(guide, Update::kSceneName);
     add<WhatToDo>(guide, WhatToDo::kSceneName);

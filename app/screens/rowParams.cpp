@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "app/database/contentFields.h"
+
 namespace valdoria {
 
 namespace {
@@ -10,6 +12,7 @@ template <class T>
 nlohmann::json value(const std::optional<T>& v) {
     return v ? nlohmann::json(*v) : nlohmann::json();
 }
+nlohmann::json value(const std::string& v) { return v; }
 
 nlohmann::json contactParams(const ContactColumns& row) {
     return {{"id", value(row.id)},       {"lat", value(row.lat)},     {"lon", value(row.lon)},
@@ -102,6 +105,15 @@ MemberRow memberRowOf(const nlohmann::json& params) {
     row.logo = column<std::string>(params, "logo");
     row.info = column<std::string>(params, "info");
     return row;
+}
+
+nlohmann::json rowParams(const CircuitRow& row) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& field : contentFields::circuit()) {
+        std::visit([&](auto member) { out[std::string(field.column)] = value(row.*member); }, field.member);
+    }
+    out["uId"] = row.uId;
+    return out;
 }
 
 }  // namespace valdoria

@@ -23,4 +23,7 @@ nlohmann::json rowParams(const MemberRow& row);
 // type leaves the column empty.
 MemberRow memberRowOf(const nlohmann::json& params);
 
+// With the package name as "uId".
+nlohmann::json rowParams(const CircuitRow& row);
+
 }  // namespace valdoria

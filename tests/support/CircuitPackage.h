@@ -92,9 +92,10 @@ struct SampleCircuit {
         return s;
     }
 
-    // Writes the package under documents; audio lengths in seconds for each stop.
-    static void write(const std::filesystem::path& documents, double audioSeconds = 200) {
-        const std::filesystem::path root = documents / kName;
+    // Writes the package into documents/folder, each commentary audioSeconds long.
+    static void write(const std::filesystem::path& documents, const std::string& folder = kName,
+                      double audioSeconds = 200) {
+        const std::filesystem::path root = documents / folder;
         for (const char* lang : {"fr", "en"}) {
             const bool fr = std::string(lang) == "fr";
             writeStopDatabase(root / lang / "poi.db",

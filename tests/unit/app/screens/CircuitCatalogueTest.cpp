@@ -1,0 +1,192 @@
+// The circuit catalogue and a circuit's information screen over the generated
+// content: the circuits of the search scope with their season or duration and
+// distance, the package's bar (download, installed in the right version and
+// language, removed, started), and what the removal may touch.
+#include <sqlite3.h>
+
+#include "app/screens/iCircuit.h"
+#include "app/screens/iCircuitInfo.h"
+#include "app/screens/iCircuitList.h"
+#include "app/libs/strLib.h"
+#include "tests/support/CircuitPackage.h"
+#include "tests/unit/app/screens/HomeFixture.h"
+#include "tests/unit/app/screens/References.h"
+
+namespace home_test {
+namespace {
+
+using valdoria::ICircuitInfo;
+using valdoria::ICircuitList;
+
+const fs::path kReferences = fs::path(VALDORIA_SOURCE_DIR) / "tests/e2e/reference/circuit";
+
+TEST(CircuitSeason, OpenWithinItsBoundsOfEveryYearAndAcrossTheNewYear) {
+    struct Case {
+        std::optional<std::string> b, e;
+        const char* today;
+        bool open;
+    } cases[] = {
+        {"2019-06-01", "2031-09-30", "06-01", true},  {"2019-06-01", "2031-09-30", "09-30", true},
+        {"2019-06-01", "2031-09-30", "05-31", false}, {"2019-06-01", "2031-09-30", "10-01", false},
+        {"2025-11-01", "2026-03-31", "12-25", true},  {"2025-11-01", "2026-03-31", "03-31", true},
+        {"2025-11-01", "2026-03-31", "07-14", false}, {"2025-06-01", std::nullopt, "01-01", true},
+        {"", "2026-03-31", "07-14", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ICircuitList::isOpen(c.b, c.e, c.today), c.open) << c.b.value_or("-") << " " << c.today;
+    }
+    const std::map<std::string, std::string> audience = {{"1", "Family"}, {"2", "Couple"}, {"4", "Business"}};
+    EXPECT_EQ(ICircuitInfo::codeLabels("1,2,", audience), "Family, Couple");
+    EXPECT_EQ(ICircuitInfo::codeLabels("04,3,x", audience), "Business");
+    EXPECT_EQ(ICircuitInfo::codeLabels(std::nullopt, audience), "");
+}
+
+struct Generated {
+    std::string uId, name, city;
+    double lat = 0, lon = 0;
+};
+
+class CircuitCatalogueTest : public HomeTest {
+protected:
+    // The first circuit of the generated catalogue.
+    Generated firstCircuit() {
+        Generated g;
+        sqlite3* db = nullptr;
+        sqlite3_open_v2((sys().folders().documents / "iCircuit.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT downloadFull, name, city, lat, lon FROM circuit ORDER BY id LIMIT 1", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            g.uId = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            g.name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            g.city = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+            g.lat = sqlite3_column_double(st, 3);
+            g.lon = sqlite3_column_double(st, 4);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return g;
+    }
+    Generated bootAtFirstCircuit(Boot b = {}) {
+        boot(b);
+        Generated g = firstCircuit();
+        sys().location().setPosition(g.lat + 0.01, g.lon);
+        driver->idle();
+        valdoria::goToScreen(scenes(), ICircuitList::kSceneName, {"slideLeft", 500, nullptr});
+        settle();
+        return g;
+    }
+    ICircuitInfo* info() { return dynamic_cast<ICircuitInfo*>(scenes().getScene(ICircuitInfo::kSceneName)); }
+    void openFirst() {
+        auto* list = scenes().getScene(ICircuitList::kSceneName);
+        auto* screen = dynamic_cast<ICircuitList*>(list);
+        ASSERT_NE(screen, nullptr);
+        auto* table = find(*screen->sceneGroup, "iCircuitList.list");
+        ASSERT_NE(table, nullptr);
+        auto b = table->contentBounds();
+        driver->tapAt((b.xMin + b.xMax) / 2, b.yMin + 60);
+        settle();
+        ASSERT_EQ(current(), ICircuitInfo::kSceneName);
+    }
+    void markInstalled(const std::string& uId, const std::string& version, const std::string& language) {
+        auto& props = guide().downloadLib->props;
+        props.set(std::string(valdoria::DownloadLib::kVersionPrefix) + uId, version);
+        props.set(std::string(valdoria::DownloadLib::kLanguagePrefix) + uId, language);
+    }
+    std::string itemVersion() { return info()->item.value("versionDate", ""); }
+    int analyticsCircuit(const std::string& action) {
+        int n = 0;
+        for (auto& e : analytics("Circuit")) n += e["params"].value("action", "") == action;
+        return n;
+    }
+};
+
+TEST_F(CircuitCatalogueTest, TheScopesCircuitsOpenTheirInformationAndThePackageGoesThroughItsStates) {
+    Generated g = bootAtFirstCircuit(Boot().in("en"));
+    ASSERT_EQ(current(), ICircuitList::kSceneName);
+    auto* list = dynamic_cast<ICircuitList*>(scenes().getScene(ICircuitList::kSceneName));
+    ASSERT_TRUE(list->itemTable && !list->itemTable->empty());
+    EXPECT_TRUE(driver->shows(valdoria::StrLib::utf8Upper(g.name)));
+    EXPECT_TRUE(driver->shows("1 km")) << "the distance badge";
+    EXPECT_GE(analyticsCircuit("view"), 1);
+
+    openFirst();
+    // Never downloaded: the bar offers the download and the remove step ran (deleting nothing).
+    EXPECT_EQ(info()->barState, ICircuitInfo::BarState::NotInstalled);
+    EXPECT_TRUE(driver->shows("DOWNLOAD"));
+    EXPECT_EQ(analyticsCircuit("remove"), 1);
+
+    // Installed in this version and language: remove and start.
+    test_support::SampleCircuit::write(sys().folders().documents, g.uId);
+    markInstalled(g.uId, itemVersion(), "en");
+    info()->displayBottomBar();
+    EXPECT_EQ(info()->barState, ICircuitInfo::BarState::Installed);
+    ASSERT_TRUE(driver->tapText("START"));
+    settle();
+    EXPECT_EQ(current(), valdoria::ICircuit::kSceneName);
+    EXPECT_EQ(dynamic_cast<valdoria::ICircuit*>(scenes().getScene(valdoria::ICircuit::kSceneName))->itemTable.size(), 3u);
+    back();
+    EXPECT_EQ(current(), ICircuitInfo::kSceneName);
+
+    // A confirmed removal deletes the package's folders and offers the download again.
+    ASSERT_TRUE(driver->tapText("ERASE"));
+    ASSERT_TRUE(alert());
+    ASSERT_TRUE(driver->pressAlert(2));
+    settle();
+    EXPECT_FALSE(fs::exists(sys().folders().documents / g.uId / "en" / "poi.db"));
+    EXPECT_FALSE(fs::exists(sys().folders().documents / g.uId / "en"));
+    EXPECT_EQ(info()->barState, ICircuitInfo::BarState::NotInstalled);
+    EXPECT_EQ(analyticsCircuit("remove"), 3) << "the removal and the bar drawn again";
+
+    // Leaving logs how long the page was looked at.
+    back();
+    EXPECT_EQ(current(), ICircuitList::kSceneName);
+    EXPECT_EQ(analyticsCircuit("detail"), 1);
+}
+
+TEST_F(CircuitCatalogueTest, AnotherLanguageOrVersionIsNotInstalledAndItsFilesGo) {
+    Generated g = bootAtFirstCircuit(Boot().in("fr"));
+    openFirst();
+    for (auto [version, language] : {std::pair<std::string, std::string>{itemVersion(), "en"}, {"2001-01-01", "fr"}}) {
+        test_support::SampleCircuit::write(sys().folders().documents, g.uId);
+        markInstalled(g.uId, version, language);
+        info()->displayBottomBar();
+        EXPECT_EQ(info()->barState, ICircuitInfo::BarState::NotInstalled) << version << " " << language;
+        EXPECT_FALSE(fs::exists(sys().folders().documents / g.uId / "fr"));
+    }
+}
+
+TEST_F(CircuitCatalogueTest, AFolderNameThatIsNotOnePlainNameNeverReachesARemoval) {
+    boot(Boot().in("en"));
+    const fs::path docs = sys().folders().documents;
+    fs::create_directories(docs / "fr");
+    std::ofstream(docs / "fr" / "keep.txt") << "keep";
+    std::ofstream(docs / "keep.txt") << "keep";
+    for (const char* folder : {"", "..", "a/b", "/tmp"}) {
+        valdoria::goToScreen(scenes(), ICircuitInfo::kSceneName,
+                             {"slideLeft", 500, {{"item", {{"uId", folder}, {"downloadFull", folder}, {"versionDate", "x"}}}}});
+        settle();
+        ASSERT_NE(info(), nullptr);
+        EXPECT_EQ(info()->barState, ICircuitInfo::BarState::NotInstalled) << folder;
+    }
+    EXPECT_TRUE(fs::exists(docs / "fr" / "keep.txt"));
+    EXPECT_TRUE(fs::exists(docs / "keep.txt"));
+}
+
+TEST_F(CircuitCatalogueTest, TheCatalogueAndTheInformationAsReviewed) {
+    struct Case {
+        std::string language, device;
+        bool landscape;
+        std::string scheme;
+    } cases[] = {{"fr", "phone", false, "dark"}, {"en", "tablet", true, "white"}};
+    for (const Case& c : cases) {
+        const std::string run = c.language + "-" + c.device + (c.landscape ? "-landscape-" : "-portrait-") + c.scheme;
+        SCOPED_TRACE(run);
+        bootAtFirstCircuit(Boot().in(c.language).on(c.device, c.landscape).withScheme(c.scheme));
+        screens_test::expectLikeReference(driver->snapshot(), kReferences / (run + "-catalogue.png"));
+        openFirst();
+        screens_test::expectLikeReference(driver->snapshot(), kReferences / (run + "-info.png"));
+    }
+}
+
+}  // namespace
+}  // namespace home_test
