@@ -80,7 +80,6 @@ struct StandIn {
 // replaces: where the home screen, the ads and the main menu lead, and back.
 std::vector<StandIn> standIns() {
     return {
-        {"screens.meteo", Screen::removedAtEveryHide("crossFade")},
     };
 }
 
