@@ -43,8 +43,14 @@ bool rankBefore(const std::optional<std::string>& a, const std::optional<std::st
 std::vector<CircuitStopRow> loadCircuitStops(const std::filesystem::path& stopDatabase) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(stopDatabase, ec)) return {};
-    auto db = queryAccess::openContent(stopDatabase);
-    if (!db || !db->tableExists("poi")) return {};
+    // Opened for this reading only: the circuit's folder is replaced when its package is.
+    std::string why;
+    auto db = platform::Database::openReadOnly(stopDatabase, &why);
+    if (!db) {
+        consoleLog("cannot open " + stopDatabase.filename().string() + ": " + why);
+        return {};
+    }
+    if (!db->tableExists("poi")) return {};
     // The coordinates are read as texts: an empty text is no position, not 0.
     const auto columns = db->columnNames("poi");
     const bool positioned = std::count(columns.begin(), columns.end(), "lat") && std::count(columns.begin(), columns.end(), "lon");

@@ -56,9 +56,15 @@ void DownloadLib::init() {
 
 bool DownloadLib::busy() const {
     for (const auto& [uId, entry] : circuitTable) {
-        if (entry.downloadId || entry.percentage) return true;
+        if (running(uId)) return true;
     }
     return !unpacks_.empty();
+}
+
+bool DownloadLib::running(const std::string& uId) const {
+    auto it = circuitTable.find(uId);
+    if (it != circuitTable.end() && (it->second.downloadId || it->second.percentage)) return true;
+    return unpacks_.count(uId) > 0;
 }
 
 std::tuple<const CircuitDownload*, json, json> DownloadLib::getICircuit(const std::string& uId) const {

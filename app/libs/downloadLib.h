@@ -80,6 +80,8 @@ public:
     // cleared when that circuit's next download starts.
     std::map<std::string, std::string> lastFailure;
     bool busy() const;
+    // The circuit's package is on its way: downloading, or downloaded and not yet in place.
+    bool running(const std::string& uId) const;
 
 private:
     void onDownloaded(const std::string& uId, const std::string& folder, const std::string& versionDate,

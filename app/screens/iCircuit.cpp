@@ -19,7 +19,6 @@ constexpr const char* kPlaceholder = "icons/app/imgLoader.png";
 constexpr double kPlaceholderSide = 50;
 constexpr double kBadgeRadius = 14;
 constexpr double kMarkerW = 13, kMarkerH = 15.5;
-constexpr const char* kPageTag = "iCircuit.pages";
 constexpr double kSliderRoom = 110;
 constexpr double kArrowSide = 40;
 
@@ -105,6 +104,15 @@ void ICircuit::beforeLeaving() {
     guide().mediaLib->flushAudioTrack();
 }
 
+platform::TweenParams ICircuit::pageSlide(double x, double timeMs) {
+    platform::TweenParams p;
+    p.x = x;
+    p.timeMs = timeMs;
+    p.easing = platform::Easing::OutExpo;
+    p.tag = kPageTag;
+    return p;
+}
+
 bool ICircuit::backOnePage() {
     if (displayPage != 2) return false;
     auto& tr = guide().sys().transitions();
@@ -113,11 +121,11 @@ bool ICircuit::backOnePage() {
     const double t = guide().helperLib->defaultTransitionTime;
     if (groupScreen1) {
         groupScreen1->x = -w;
-        tr.to(groupScreen1, {.x = 0.0, .timeMs = t, .easing = platform::Easing::OutExpo, .tag = kPageTag});
+        tr.to(groupScreen1, pageSlide(0, t));
     }
     if (groupScreen2) {
         groupScreen2->x = 0;
-        tr.to(groupScreen2, {.x = w, .timeMs = t, .easing = platform::Easing::OutExpo, .tag = kPageTag});
+        tr.to(groupScreen2, pageSlide(w, t));
     }
     displayPage = 1;
     onBuildBottombar();

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/database/circuitStops.h"
+#include "platform/anim/Transitions.h"
 #include "platform/core/Handle.h"
 #include "app/screens/Screen.h"
 
@@ -33,6 +34,7 @@ public:
     static constexpr double kGpsTickMs = 500, kProgressTickMs = 250;
     static constexpr double kRowHeight = 200, kBottomBarHeight = 60;
     static constexpr double kSlideInMs = 1000;
+    static constexpr const char* kPageTag = "iCircuit.pages";
     static constexpr double kStopPictureHeight = 160;
     // A slider touch that moved less than this is a tap.
     static constexpr double kDragThreshold = 5;
@@ -97,6 +99,8 @@ protected:
     bool backOnePage() override;
 
 private:
+    // The two pages' slide to x, tagged so that a new slide cancels the running one.
+    static platform::TweenParams pageSlide(double x, double timeMs);
     void onBuildScreen1();
     void renderRow(platform::Group& row, size_t index, double width, double height);
     void onSliderEvent(const platform::SliderEvent& event);

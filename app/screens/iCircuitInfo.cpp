@@ -215,9 +215,12 @@ void ICircuitInfo::displayBottomBar() {
     params.group = bar_;
     ui.displayBottomBar(params);
     const std::string uId = field("uId");
-    const auto [entry, version, language] = guide().downloadLib->getICircuit(uId);
+    const auto circuit = guide().downloadLib->getICircuit(uId);
+    const json& version = std::get<1>(circuit);
+    const json& language = std::get<2>(circuit);
     const double top = ui.screenH - ui.bottomBar;
-    if (entry && (entry->percentage || entry->downloadId)) {
+    // While the package is on its way (also while it is unpacked) the bar only shows its progress.
+    if (guide().downloadLib->running(uId)) {
         barState = BarState::Downloading;
         const double x = ui.xMargin + 20 * ui.sizeRatio;
         progressDisplay = ui.displayProgressWaiting(bar_, x, top + ui.bottomBar / 2, 0, std::nullopt, ui.textBottomBar, 0.75);
@@ -299,9 +302,12 @@ void ICircuitInfo::removeCachedCircuit(const std::string& uId, const std::string
 
 void ICircuitInfo::onCloudNotification() {
     if (!statusText) return;
-    const auto [entry, version, language] = guide().downloadLib->getICircuit(field("uId"));
-    if (entry && entry->percentage) {
-        statusText->setText(text("iCircuit.downloadStatus") + " : " + std::to_string(*entry->percentage) + "%");
+    const std::string uId = field("uId");
+    if (guide().downloadLib->running(uId)) {
+        const CircuitDownload* entry = std::get<0>(guide().downloadLib->getICircuit(uId));
+        if (entry && entry->percentage) {
+            statusText->setText(text("iCircuit.downloadStatus") + " : " + std::to_string(*entry->percentage) + "%");
+        }
         return;
     }
     displayBottomBar();

@@ -14,7 +14,6 @@ constexpr double kBulletSide = 8, kBulletGap = 6;
 constexpr double kIconSide = 44;
 constexpr double kWeatherButtonW = 160, kWeatherButtonH = 40;
 constexpr double kCarouselMs = 500, kWeatherMs = 500;
-constexpr const char* kPageTag = "iCircuit.pages";
 
 // An entry that is absent or empty names no file.
 bool present(const std::optional<std::string>& v) { return v && !v->empty(); }
@@ -177,9 +176,8 @@ void ICircuit::onBuildScreen2(bool slide) {
         auto& tr = guide().sys().transitions();
         tr.cancelTag(kPageTag);
         groupScreen2->x = w;
-        tr.to(groupScreen2, {.x = 0.0, .timeMs = kSlideInMs, .easing = platform::Easing::OutExpo, .tag = kPageTag});
-        tr.to(groupScreen1, {.x = -w, .timeMs = static_cast<double>(guide().helperLib->defaultTransitionTime),
-                             .easing = platform::Easing::OutExpo, .tag = kPageTag});
+        tr.to(groupScreen2, pageSlide(0, kSlideInMs));
+        tr.to(groupScreen1, pageSlide(-w, static_cast<double>(guide().helperLib->defaultTransitionTime)));
     }
     ui.displayLandscapeSeparatorBar(groupScreen2, 0);
 }
