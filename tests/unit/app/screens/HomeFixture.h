@@ -43,7 +43,6 @@ struct Boot {
     std::string now = update_test::kNow;
     json settings = json::object();     // more of the settings store of the earlier run
     json preferences = json::object();  // the user-preference store of the earlier run
-    json launch = json::object();       // more launch settings (the weather service's address)
     // The versions file of the earlier run and its stamps; nothing: what the site serves now.
     std::optional<json> installedVersions;
     // Files of the earlier run copied into its documents folder (the user databases).
@@ -88,10 +87,6 @@ struct Boot {
         carriedFiles = std::move(files);
         return *this;
     }
-    Boot& withLaunch(json more) {
-        launch = std::move(more);
-        return *this;
-    }
     Boot& afterVersions(json earlier) {
         installedVersions = std::move(earlier);
         return *this;
@@ -130,7 +125,6 @@ protected:
         options.language = b.language;
         options.now = b.now;
         options.resourceDir = fs::path(VALDORIA_BINARY_DIR) / "resources";
-        options.settings = b.launch;
         options.settings["contentBase"] = b.contentBase.value_or(site->base());
         for (const auto& [key, value] : b.launch.items()) options.settings[key] = value;
         json stored = b.settings;

@@ -35,7 +35,7 @@ json varied() {
 class WeatherScreenTest : public HomeTest {
 protected:
     void bootWeather(Boot b = {}) {
-        boot(b.withLaunch({{"weatherBase", server.base()}, {"weatherKey", weather_test::kKey}}));
+        boot(b.launching({{"weatherBase", server.base()}, {"weatherKey", weather_test::kKey}}));
     }
     void open(json params) {
         valdoria::goToScreen(scenes(), Meteo::kSceneName, {"crossFade", 500, std::move(params)});
