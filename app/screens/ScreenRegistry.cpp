@@ -1,6 +1,3 @@
-
-
-#include "app/screens/StandInScreen.h"
 #include "app/Guide.h"
 #include "app/screens/aroundMe.h"
 #include "app/screens/dateFilters.h"
@@ -60,29 +57,6 @@ void add(Guide& guide, const char* name) {
     }
 }
 
-// The traits of a screen that is left by its back step.
-ScreenTraits backScreen(RebuildAtShow rebuild, std::string effect, std::optional<double> timeMs = std::nullopt,
-                        bool quickRule = true) {
-    ScreenTraits traits;
-    traits.rebuild = rebuild;
-    traits.back = BackStepStyle{std::move(effect), timeMs, quickRule};
-    return traits;
-}
-
-ScreenTraits overlay(std::string effect) { return Screen::overlayTraits(std::move(effect)); }
-
-struct StandIn {
-    const char* name;
-    ScreenTraits traits;
-};
-
-// The screens not built yet, each standing in with the traits of the screen it
-// replaces: where the home screen, the ads and the main menu lead, and back.
-std::vector<StandIn> standIns() {
-    return {
-    };
-}
-
 }  // namespace
 
 void registerScreens(Guide& guide) {
@@ -126,11 +100,6 @@ void registerScreens(Guide& guide) {
     add<TaxTips>(guide, TaxTips::kSceneName);
     add<TravelOffer>(guide, TravelOffer::kSceneName);
     add<WhereAreYou>(guide, WhereAreYou::kSceneName);
-    for (StandIn& standIn : standIns()) {
-        ScreenTraits traits = std::move(standIn.traits);
-        guide.sys().scenes().registerScene(
-            standIn.name, [&guide, traits] { return std::make_unique<StandInScreen>(guide, traits); });
-    }
 }
 
 }  // namespace valdoria
