@@ -134,7 +134,8 @@ void RatePOI::onReleaseUI() {
 void RatePOI::removeFields() {
     if (title_) title_->removeSelf();
     if (info_) info_->removeSelf();
-    title_ = info_ = nullptr;
+    title_ = {};
+    info_ = {};
 }
 
 void RatePOI::showFields() {
@@ -494,13 +495,13 @@ void RatePOI::onBuildScreen2() {
             if (StrLib::len(field->text()) > limit) field->setText(StrLib::sub(field->text(), 1, static_cast<long>(limit)));
             onSetSubmitButton();
         } else if (ev.phase == "submitted") {
-            guide().sys().native().setKeyboardFocus(field == title_ ? info_ : nullptr);
+            guide().sys().native().setKeyboardFocus(field == title_.get() ? info_.get() : nullptr);
         } else if (ev.phase == "ended") {
             onSetSubmitButton();
         }
     };
-    title_->onUserInput = [this, edited](const platform::UserInputEvent& ev) { guarded([&] { edited(title_, kMaxTitleChars, ev); })(); };
-    info_->onUserInput = [this, edited](const platform::UserInputEvent& ev) { guarded([&] { edited(info_, kMaxInfoChars, ev); })(); };
+    title_->onUserInput = [this, edited](const platform::UserInputEvent& ev) { guarded([&] { edited(title_.get(), kMaxTitleChars, ev); })(); };
+    info_->onUserInput = [this, edited](const platform::UserInputEvent& ev) { guarded([&] { edited(info_.get(), kMaxInfoChars, ev); })(); };
 
     platform::ScrollViewOptions o;
     o.top = y;

@@ -66,8 +66,8 @@ public:
     bool commentsCreated = false;
     std::array<bool, 4> errorTicks{};
 
-    platform::TextField* titleField() const { return title_; }
-    platform::TextField* infoField() const { return info_; }
+    platform::TextField* titleField() const { return title_.get(); }
+    platform::TextField* infoField() const { return info_.get(); }
     UiButton* submitButton() const { return submit_; }
 
     void onReleaseUI() override;
@@ -93,8 +93,9 @@ private:
 
     std::array<platform::Group*, 3> pages_{};
     std::array<UiButton*, 3> tabs_{};
-    platform::TextField* title_ = nullptr;
-    platform::TextField* info_ = nullptr;
+    // Weak: the fields belong to the native layer, which may go before the screen when the app ends.
+    platform::WeakRef<platform::TextField> title_;
+    platform::WeakRef<platform::TextField> info_;
     UiButton* submit_ = nullptr;
     UiButton* errorSubmit_ = nullptr;
     std::unique_ptr<StarRating> stars_;
