@@ -154,9 +154,11 @@ void ICircuit::onReleaseUI() {
 void ICircuit::buildUI(platform::Group& group) {
     drawBackground();
     auto& display = guide().sys().display();
+    // The pages lie over the title bar: each carries its own part of the band (the list's
+    // title, the stop's contact bar) and slides with it.
+    drawTitleBar(std::nullopt);
     groupScreen1 = display.newGroup(&group);
     groupScreen2 = display.newGroup(&group);
-    drawTitleBar(std::nullopt);
     groupBottombar = display.newGroup(&group);
     onBuildBottombar();
     onBuildScreen1();
@@ -168,7 +170,7 @@ void ICircuit::onBuildScreen1() {
     const double w = pageWidth();
     groupScreen1->x = displayPage == 2 ? -w : 0;
     UiLib::TitleParams title;
-    title.group = sceneGroup;
+    title.group = groupScreen1;
     title.title = text("iCircuit.poiList");
     title.upper = true;
     title.x = w / 2;

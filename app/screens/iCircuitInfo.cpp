@@ -96,6 +96,12 @@ void ICircuitInfo::onReleaseUI() {
 void ICircuitInfo::buildUI(platform::Group& group) {
     drawBackground();
     drawTitleBar(std::nullopt);
+    ContactColumns contacts;
+    contacts.id = field("id");
+    for (auto [key, slot] : {std::pair{"phone", &contacts.phone}, {"email", &contacts.email}, {"web", &contacts.web}}) {
+        if (const std::string value = field(key); !value.empty()) *slot = value;
+    }
+    guide().itemBars->displayContactBar(&group, contacts, guide().uiLib->topBarHH, guide().uiLib->screenW, true);
     displayCircuit(group);
     bar_ = guide().sys().display().newGroup(&group);
     displayBottomBar();

@@ -41,6 +41,17 @@ void ICircuit::onBuildScreen2(bool slide) {
     onBuildBottombar();
     const CircuitStopRow* stop = itemTable.empty() ? nullptr : selectedStop();
     if (stop) {
+        ContactColumns contacts;
+        contacts.id = stop->id;
+        // Directions need a whole position.
+        if (stop->lat && stop->lon) {
+            contacts.lat = stop->lat;
+            contacts.lon = stop->lon;
+        }
+        contacts.phone = stop->phone;
+        contacts.email = stop->email;
+        contacts.web = stop->web;
+        guide().itemBars->displayContactBar(groupScreen2, contacts, ui.topBarHH, w);
         platform::ScrollViewOptions o;
         o.top = ui.viewY;
         o.width = w;

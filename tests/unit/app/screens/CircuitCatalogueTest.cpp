@@ -114,6 +114,10 @@ TEST_F(CircuitCatalogueTest, TheScopesCircuitsOpenTheirInformationAndThePackageG
     EXPECT_EQ(info()->barState, ICircuitInfo::BarState::NotInstalled);
     EXPECT_TRUE(driver->shows("DOWNLOAD"));
     EXPECT_EQ(analyticsCircuit("remove"), 1);
+    // The circuit's contacts in the title bar, without directions.
+    for (auto [button, present] : {std::pair{"contact.phone", true}, {"contact.web", true}, {"contact.directions", false}}) {
+        EXPECT_EQ(find(*info()->sceneGroup, button) != nullptr, present) << button;
+    }
 
     // Installed in this version and language: remove and start.
     test_support::SampleCircuit::write(sys().folders().documents, g.uId);
@@ -170,6 +174,19 @@ TEST_F(CircuitCatalogueTest, AFolderNameThatIsNotOnePlainNameNeverReachesARemova
     }
     EXPECT_TRUE(fs::exists(docs / "fr" / "keep.txt"));
     EXPECT_TRUE(fs::exists(docs / "keep.txt"));
+}
+
+TEST_F(CircuitCatalogueTest, ACircuitIsDownloadedFromTheContentServerStartedAndHeard) {
+    Generated g = bootAtFirstCircuit(Boot().in("en"));
+    const std::string package = site->packagePath("en", "iCircuits/" + g.uId);
+    ASSERT_TRUE(runFlow("circuit-download-en.flow"));
+    const auto [entry, version, language] = guide().downloadLib->getICircuit(g.uId);
+    EXPECT_EQ(version, "2026-06-15");
+    EXPECT_EQ(language, "en");
+    const auto requests = update_test::content().server->requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), package), 1);
+    EXPECT_TRUE(fs::exists(sys().folders().documents / g.uId / "en" / "stop1.wav"));
+    EXPECT_EQ(analyticsCircuit("download"), 1);
 }
 
 TEST_F(CircuitCatalogueTest, TheCatalogueAndTheInformationAsReviewed) {

@@ -222,6 +222,24 @@ TEST_F(CircuitPlayerTest, TheStopPageOpensThePicturesTheVideoAndTheWeather) {
     EXPECT_EQ(current(), "screens.showImgCarousel");
     back();
     EXPECT_EQ(current(), ICircuit::kSceneName);
+
+    // The stop's contact bar, directions included, logs the stop's id; its web page
+    // comes back to the same stop.
+    for (const char* button : {"contact.directions", "contact.phone", "contact.mail", "contact.web"}) {
+        EXPECT_NE(part(button), nullptr) << button;
+    }
+    tapPart("contact.directions");
+    auto actions = analytics("ActionOnItem");
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0]["params"]["ref"], "carDirection");
+    EXPECT_EQ(actions[0]["params"]["itemId"], "3");
+    tapPart("contact.web");
+    EXPECT_EQ(current(), "screens.embedWebsite");
+    back();
+    EXPECT_EQ(current(), ICircuit::kSceneName);
+    EXPECT_EQ(player().closestItemIndex, 1);
+    EXPECT_EQ(player().displayPage, 2);
+    EXPECT_TRUE(pageHolds("First paragraph about Parade Square."));
 }
 
 TEST_F(CircuitPlayerTest, WithoutAFixNoArrowShowsAndAMissingPackageListsNothing) {

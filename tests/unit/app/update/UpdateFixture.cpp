@@ -56,6 +56,8 @@ Owned* makeContent() {
     options.outDir = c.generated;
     options.seed = kSeed;
     options.date = kDate;
+    // The first circuits' packages too, for the circuit screens' downloads.
+    options.circuitPackages = 2;
     std::string error;
     if (!valdoria::contentgen::generateContent(options, nullptr, &error)) throw std::runtime_error(error);
     for (const std::string lang : {"fr", "en"}) {

@@ -1,10 +1,11 @@
 #pragma once
 // The content update against a real content server: the content generator's
-// packages (scale 1, fixed seed and date) are made once per test run and served by
-// the content server on a free loopback port. Each test gets its own site on that
-// server (the packages linked in, its own versions file, which it may change) and
-// boots the whole guide on the headless driver with that site as its content base,
-// optionally over content installed by an earlier run.
+// packages (scale 1, fixed seed and date, with the first two circuits' packages) are
+// made once per test run and served by the content server on a free loopback port.
+// Each test gets its own site on that server (the packages linked in, its own
+// versions file, which it may change) and boots the whole guide on the headless
+// driver with that site as its content base, optionally over content installed by
+// an earlier run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
