@@ -5,6 +5,7 @@
 
 #include "app/Guide.h"
 #include "app/libs/strLib.h"
+#include "app/maps/map.h"
 #include "app/screens/circuitGuidance.h"
 #include "platform/widget/Slider.h"
 #include "platform/widget/TableView.h"
@@ -20,7 +21,6 @@ constexpr double kPlaceholderSide = 50;
 constexpr double kBadgeRadius = 14;
 constexpr double kMarkerW = 13, kMarkerH = 15.5;
 constexpr double kSliderRoom = 110;
-constexpr double kArrowSide = 40;
 
 std::string textOf(const json& item, const char* key) {
     return item.is_object() && item.contains(key) && item[key].is_string() ? item[key].get<std::string>() : "";
@@ -42,7 +42,8 @@ ScreenTraits playerTraits() {
 
 }  // namespace
 
-ICircuit::ICircuit(Guide& guide) : Screen(guide, playerTraits()) {}
+ICircuit::ICircuit(Guide& guide) : Screen(guide, playerTraits()), map_(guide.map->newScreenMap()) {}
+ICircuit::~ICircuit() = default;
 
 double ICircuit::pageWidth() const {
     const UiLib& ui = *guide().uiLib;
@@ -95,12 +96,15 @@ void ICircuit::startGPSNotification() {
 
 void ICircuit::didShow() {
     keepWhileShown(guide().sys().loop().setInterval(kProgressTickMs, [this] { onTimerNotification(); }));
+    // The native view floats above every scene: hidden while another screen covers this one.
+    if (notDisplayedAnymore) map_->show();
 }
 
-void ICircuit::willHide() {}
+void ICircuit::willHide() { map_->hide(); }
 void ICircuit::didHide() {}
 
 void ICircuit::beforeLeaving() {
+    map_->removeMap();
     guide().mediaLib->flushAudioTrack();
 }
 
@@ -127,18 +131,27 @@ bool ICircuit::backOnePage() {
         groupScreen2->x = 0;
         tr.to(groupScreen2, pageSlide(w, t));
     }
+    map_->transition(-w, 0);
     displayPage = 1;
     onBuildBottombar();
     return true;
 }
 
 void ICircuit::onResize() {
+    UiLib& ui = *guide().uiLib;
     const bool wasTwoPane = landscape;
-    if (!wasTwoPane && guide().uiLib->landscapeMode) displayPage = 1;
+    if (!wasTwoPane && ui.landscapeMode) displayPage = 1;
+    // A native view survives the rebuild: it is fitted to the page it stands on.
+    const double W = guide().sys().display().contentWidth(), bar = kBottomBarHeight * ui.sizeRatio;
+    if (ui.landscapeMode) map_->resize(0, W / 2, bar);
+    else map_->resize(displayPage == 2 ? -W : 0, W, bar);
     Screen::onResize();
 }
 
 void ICircuit::onReleaseUI() {
+    autoRecreateMap = isMapDisplayed();
+    map_->removeMap(true);
+    mapButton = nullptr;
     removeImgClickHandler();
     guide().sys().transitions().cancelTag(kPageTag);
     groupScreen1 = groupScreen2 = groupBottombar = nullptr;
@@ -166,8 +179,11 @@ void ICircuit::buildUI(platform::Group& group) {
 }
 
 void ICircuit::onBuildScreen1() {
+    if (!groupScreen1) return;
     UiLib& ui = *guide().uiLib;
     const double w = pageWidth();
+    while (groupScreen1->numChildren() > 0) groupScreen1->child(0)->removeSelf();
+    tableView = nullptr;
     groupScreen1->x = displayPage == 2 ? -w : 0;
     UiLib::TitleParams title;
     title.group = groupScreen1;
@@ -177,7 +193,15 @@ void ICircuit::onBuildScreen1() {
     title.width = w;
     title.rEstate = true;
     ui.displayTitle(title);
+    // A native view kept across a rebuild counts as shown: nothing is built over it.
+    if (!isMapDisplayed() && !autoRecreateMap) displayStopList();
+    if (autoRecreateMap && !isMapDisplayed()) displayStopMap();
+    autoRecreateMap = false;
+}
 
+void ICircuit::displayStopList() {
+    UiLib& ui = *guide().uiLib;
+    const double w = pageWidth();
     platform::TableViewOptions o;
     o.left = 0;
     o.top = ui.viewY;
@@ -293,13 +317,14 @@ void ICircuit::onBuildBottombar(bool newTrack) {
     headingIcon = nullptr;
     headingText = nullptr;
     playSlider = nullptr;
+    mapButton = nullptr;
     const double barH = kBottomBarHeight * ui.sizeRatio, top = ui.screenH - barH;
     UiLib::BottomBarParams bar;
     bar.group = groupBottombar;
     bar.height = barH;
     ui.displayBottomBar(bar);
 
-    const double side = kArrowSide * ui.sizeRatio;
+    const double side = kBarIconSide * ui.sizeRatio;
     headingIcon = display.newImageRect(groupBottombar, kCompassFile, platform::BaseDir::Resource, side, side);
     if (headingIcon) {
         headingIcon->name = "iCircuit.compass";
@@ -321,6 +346,8 @@ void ICircuit::onBuildBottombar(bool newTrack) {
         headingIcon->y = top + (barH - textH) / 2;
         headingText->y = headingIcon->y + side / 2 + textH / 2;
     }
+    displayMapButton();
+    manageMapListVisibility();
     onDisplayAudioSlider(newTrack);
 }
 
@@ -380,7 +407,9 @@ void ICircuit::onDisplayAudioSlider(bool newTrack) {
         playStartTimer = nowSeconds();
     }
     const double barH = kBottomBarHeight * ui.sizeRatio;
-    const double width = ui.screenW - kSliderRoom;
+    // Clear of the toggle and the compass at the bar's ends, which outgrow the usual room on a tablet.
+    const double endRoom = kBarIconSide * ui.sizeRatio + 2 * ui.xMargin;
+    const double width = ui.screenW - std::max(kSliderRoom, 2 * endRoom);
     platform::SliderOptions o;
     o.width = width;
     o.left = (ui.screenW - width) / 2;

@@ -1,12 +1,13 @@
 #pragma once
 // The circuit player: page 1 lists the stops of a downloaded circuit by rank as
-// picture rows; page 2 is the selected stop's page (iCircuitStopPage.cpp), which
+// picture rows, or shows them as numbered pins on a map (iCircuitMap.cpp); page 2 is the selected stop's page (iCircuitStopPage.cpp), which
 // slides in over page 1 on a phone and stands beside it in the two-pane layout. The
-// bottom bar holds the audio slider of the commentary and the compass arrow with the
+// bottom bar holds the list/map toggle, the audio slider of the commentary and the compass arrow with the
 // distance to the selected stop. Guidance runs three ticks while the screen is shown:
 // the position every 500 ms, the heading at each compass event, the slider every
 // 250 ms. The commentary plays on across pages, rebuilds and the screens the stop
 // page opens, and stops when the player is left.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct SliderEvent;
 
 namespace valdoria {
 
+class ScreenMap;
+class UiButton;
+
 class ICircuit : public Screen {
 public:
     static constexpr const char* kSceneName = "screens.iCircuit";
@@ -39,8 +43,11 @@ public:
     // A slider touch that moved less than this is a tap.
     static constexpr double kDragThreshold = 5;
     static constexpr const char* kCompassFile = "icons/app/compass.png";
+    // The compass at the bar's right end and the list/map toggle at its left end.
+    static constexpr double kBarIconSide = 40;
 
     explicit ICircuit(Guide& guide);
+    ~ICircuit() override;
 
     // --- State kept across rebuilds.
     nlohmann::json item;
@@ -55,6 +62,8 @@ public:
     bool audioSliderInteraction = false;
     std::string lastSliderState;
     double audioBeginSliderValue = 0;
+    // Page 1 shows the map at its next build (the user chose it, or a rebuild removed it).
+    bool autoRecreateMap = false;
 
     // --- Display, rebuilt with the screen.
     platform::Group* groupScreen1 = nullptr;
@@ -65,6 +74,7 @@ public:
     platform::Text* headingText = nullptr;
     platform::Slider* playSlider = nullptr;
     platform::Image* imgClickEvent = nullptr;
+    UiButton* mapButton = nullptr;
 
     void onCreateData(const nlohmann::json& createParams) override;
     void onReleaseUI() override;
@@ -84,6 +94,14 @@ public:
     void selectStop(int index);
     // Starts the selected stop's commentary from its beginning.
     void playStopAudio();
+    // The list/map toggle: shows the map of the stops, or the list again.
+    void onMapButton();
+    // A pin's stop (1-based) becomes the selected one and its page shows.
+    void onPinTouch(int position);
+    // The toggle stands on page 1 only.
+    void manageMapListVisibility();
+    bool isMapDisplayed() const;
+    ScreenMap& screenMap() const { return *map_; }
 
     double pageWidth() const;
     const CircuitStopRow* selectedStop() const;
@@ -107,7 +125,11 @@ private:
     void restartAt(double value);
     double nowSeconds() const;
     void startGPSNotification();
+    void displayStopList();
+    void displayStopMap();
+    void displayMapButton();
 
+    std::unique_ptr<ScreenMap> map_;
 };
 
 }  // namespace valdoria

@@ -189,6 +189,7 @@ void ICircuit::onBuildScreen2(bool slide) {
         groupScreen2->x = w;
         tr.to(groupScreen2, pageSlide(0, kSlideInMs));
         tr.to(groupScreen1, pageSlide(-w, static_cast<double>(guide().helperLib->defaultTransitionTime)));
+        map_->transition(0, -w);
     }
     ui.displayLandscapeSeparatorBar(groupScreen2, 0);
 }

@@ -4,6 +4,9 @@
 // seek by the slider, stopped on leaving), the stop page, and reviewed snapshots.
 #include "app/screens/circuitGuidance.h"
 #include "app/screens/iCircuit.h"
+#include "app/libs/UiButton.h"
+#include "app/maps/map.h"
+#include "platform/native/MapView.h"
 #include "platform/widget/Slider.h"
 #include "platform/widget/TableView.h"
 #include "tests/support/CircuitPackage.h"
@@ -98,6 +101,27 @@ protected:
         auto b = list->row(index)->contentBounds();
         driver->tapAt((b.xMin + b.xMax) / 2, b.yMin + 40);
         settle();
+    }
+    int analyticsCircuit(const std::string& action) {
+        int n = 0;
+        for (auto& e : analytics("Circuit")) n += e["params"].value("action", "") == action;
+        return n;
+    }
+    // The offline map's pins.
+    std::vector<const valdoria::UiButton*> pins() {
+        std::vector<const valdoria::UiButton*> out;
+        if (platform::Group* g = player().screenMap().staticPinGroup()) {
+            for (const auto& c : g->children()) {
+                if (auto* b = dynamic_cast<const valdoria::UiButton*>(c.get())) out.push_back(b);
+            }
+        }
+        return out;
+    }
+    const valdoria::UiButton* pin(int number) {
+        for (const auto* p : pins()) {
+            if (p->tag["pinId"] == number) return p;
+        }
+        return nullptr;
     }
     // Whether the stop page holds the text, shown or scrolled away.
     bool pageHolds(const std::string& t) {
@@ -258,6 +282,116 @@ TEST_F(CircuitPlayerTest, WithoutAFixNoArrowShowsAndAMissingPackageListsNothing)
     }
 }
 
+TEST_F(CircuitPlayerTest, TheStopsAsNumberedPinsAPinSelectsItsStopAndTheListComesBack) {
+    bootPlayer(Boot().in("en"));
+    ICircuit& p = player();
+    auto* toggle = dynamic_cast<const valdoria::UiButton*>(part("iCircuit.mapToggle"));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->isSelected());
+    tapPart("iCircuit.mapToggle");
+    ASSERT_TRUE(p.isMapDisplayed());
+    EXPECT_EQ(part("iCircuit.list"), nullptr) << "the map stands in the list's place";
+    EXPECT_TRUE(dynamic_cast<const valdoria::UiButton*>(part("iCircuit.mapToggle"))->isSelected());
+    EXPECT_EQ(analyticsCircuit("showMap"), 1);
+
+    // One pin a stop, numbered by its place in the list.
+    ASSERT_EQ(pins().size(), 3u);
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_NE(pin(n), nullptr) << n;
+        EXPECT_EQ(*pin(n)->params().iconNormal, "icons/maps/pin" + std::to_string(n) + ".png");
+    }
+
+    // The lighthouse's pin: its page slides in, the toggle goes, and it is logged with its place.
+    const valdoria::UiButton* third = pin(3);
+    ASSERT_NE(third, nullptr);
+    driver->tap(*third->rect);
+    settle();
+    EXPECT_EQ(p.closestItemIndex, 3);
+    EXPECT_EQ(p.displayPage, 2);
+    EXPECT_TRUE(pageHolds("First paragraph about Cape Lighthouse."));
+    EXPECT_FALSE(shown("iCircuit.mapToggle"));
+    const json viewed = analytics("Circuit").back()["params"];
+    EXPECT_EQ(viewed["action"], "viewPoi");
+    EXPECT_EQ(viewed["id"], "c7");
+    EXPECT_EQ(viewed["subId"], 3);
+
+    // Back on page 1 the map is still there; the toggle brings the list back.
+    back();
+    EXPECT_EQ(p.displayPage, 1);
+    EXPECT_TRUE(shown("iCircuit.mapToggle"));
+    EXPECT_TRUE(p.isMapDisplayed());
+    tapPart("iCircuit.mapToggle");
+    EXPECT_FALSE(p.isMapDisplayed());
+    EXPECT_NE(part("iCircuit.list"), nullptr);
+    EXPECT_EQ(analyticsCircuit("showList"), 1);
+}
+
+TEST_F(CircuitPlayerTest, TheNativeMapSlidesWithThePagesHidesWhileCoveredAndGoesWithThePlayer) {
+    bootPlayer(Boot().in("en").withSettings({{"mapType", "mapGoogle"}}));
+    tapPart("iCircuit.mapToggle");
+    valdoria::ScreenMap& map = player().screenMap();
+    platform::MapView* view = map.googleMapInstance();
+    ASSERT_NE(view, nullptr);
+    driver->advance(valdoria::ScreenMap::kPlacementDelayMs);
+    driver->idle();
+    EXPECT_EQ(view->markerCount(), 3u);
+
+    // The lighthouse's marker: its page slides in and the view with page 1.
+    int marker = 0;
+    for (auto [id, position] : map.googleMarkerTable()) {
+        if (position == 3) marker = id;
+    }
+    auto at = view->markerContentPosition(marker);
+    ASSERT_TRUE(at);
+    driver->tapAt(at->x, at->y);
+    settle();
+    EXPECT_EQ(player().closestItemIndex, 3);
+    const double W = sys().display().contentWidth();
+    EXPECT_DOUBLE_EQ(view->x, -W);
+
+    // The weather screen covers the player: the view hides under it and comes back after.
+    valdoria::goToScreen(scenes(), "screens.meteo", platform::SceneOptions{"crossFade", 200, nullptr});
+    settle();
+    EXPECT_FALSE(view->isVisible);
+    back();
+    settle();
+    ASSERT_EQ(current(), ICircuit::kSceneName);
+    EXPECT_TRUE(view->isVisible);
+    back();
+    EXPECT_DOUBLE_EQ(view->x, 0);
+
+    // Turned, the player is rebuilt around the same view, fitted to the new width.
+    sys().rotate();
+    driver->idle();
+    EXPECT_EQ(map.googleMapInstance(), view);
+    EXPECT_EQ(part("iCircuit.list"), nullptr) << "nothing is built over the view";
+    sys().rotate();
+    driver->idle();
+
+    platform::WeakRef<platform::MapView> kept(view);
+    back();
+    EXPECT_NE(current(), ICircuit::kSceneName);
+    EXPECT_FALSE(kept) << "the view went with the player";
+}
+
+TEST_F(CircuitPlayerTest, TurnedIntoTwoPanesOnAStopThePinsComeBackBesideIt) {
+    bootPlayer(Boot().in("en").on("tablet"));
+    tapPart("iCircuit.mapToggle");
+    ASSERT_NE(pin(3), nullptr);
+    driver->tap(*pin(3)->rect);
+    settle();
+    ASSERT_EQ(player().displayPage, 2);
+    sys().rotate();
+    driver->idle();
+    ICircuit& p = player();
+    EXPECT_EQ(p.displayPage, 1);
+    EXPECT_EQ(p.closestItemIndex, 3);
+    EXPECT_TRUE(p.isMapDisplayed());
+    EXPECT_EQ(pins().size(), 3u);
+    EXPECT_TRUE(shown("iCircuit.mapToggle"));
+    EXPECT_TRUE(pageHolds("First paragraph about Cape Lighthouse."));
+}
+
 TEST_F(CircuitPlayerTest, TheListAndTheStopPageAsReviewed) {
     struct Case {
         std::string language, device;
@@ -275,6 +409,12 @@ TEST_F(CircuitPlayerTest, TheListAndTheStopPageAsReviewed) {
         tapPart("iCircuit.play");
         driver->advance(ICircuit::kGpsTickMs);
         screens_test::expectLikeReference(driver->snapshot(), kReferences / (run + "-stop.png"));
+        // The map of the stops: beside the stop on a tablet, in the list's place on a phone.
+        // At the closest of the offline map's levels, where the stops' pins part.
+        if (!c.landscape) back();
+        guide().gpsLib->currentLevel = 1;
+        tapPart("iCircuit.mapToggle");
+        screens_test::expectLikeReference(driver->snapshot(), kReferences / (run + "-map.png"));
     }
 }
 
