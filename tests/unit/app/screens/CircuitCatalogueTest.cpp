@@ -4,6 +4,8 @@
 // language, removed, started), and what the removal may touch.
 #include <sqlite3.h>
 
+#include "app/libs/UiButton.h"
+#include "app/maps/map.h"
 #include "app/screens/iCircuit.h"
 #include "app/screens/iCircuitInfo.h"
 #include "app/screens/iCircuitList.h"
@@ -187,6 +189,56 @@ TEST_F(CircuitCatalogueTest, ACircuitIsDownloadedFromTheContentServerStartedAndH
     EXPECT_EQ(std::count(requests.begin(), requests.end(), package), 1);
     EXPECT_TRUE(fs::exists(sys().folders().documents / g.uId / "en" / "stop1.wav"));
     EXPECT_EQ(analyticsCircuit("download"), 1);
+
+    // The stops by rank, the one the user stood at selected, and as numbered pins.
+    auto* player = dynamic_cast<valdoria::ICircuit*>(scenes().getScene(valdoria::ICircuit::kSceneName));
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->itemTable.size(), 2u);
+    EXPECT_EQ(player->itemTable[0].rang, "1");
+    EXPECT_EQ(player->itemTable[1].rang, "2");
+    EXPECT_EQ(player->closestItemIndex, 2);
+    auto named = [&](const std::string& name) { return find(*player->sceneGroup, name); };
+    ASSERT_NE(named("iCircuit.mapToggle"), nullptr);
+    driver->tap(*named("iCircuit.mapToggle"));
+    driver->idle();
+    platform::Group* pins = player->screenMap().staticPinGroup();
+    ASSERT_NE(pins, nullptr);
+    std::vector<std::string> icons;
+    for (const auto& pin : pins->children()) {
+        if (auto* b = dynamic_cast<const valdoria::UiButton*>(pin.get())) icons.push_back(*b->params().iconNormal);
+    }
+    EXPECT_EQ(icons, (std::vector<std::string>{"icons/maps/pin1.png", "icons/maps/pin2.png"}));
+    driver->tap(*named("iCircuit.mapToggle"));
+    driver->idle();
+
+    // The commentary of the second stop on the clock-driven channel: played, paused by a
+    // tap on the slider, played from where the handle is dropped (to its end while the
+    // user goes back to the list, which leaves it on the channel), and gone when the
+    // player is left.
+    ASSERT_TRUE(driver->tapText("STOP 2 · BRUMEVAL"));
+    settle();
+    ASSERT_NE(named("iCircuit.play"), nullptr);
+    driver->tap(*named("iCircuit.play"));
+    driver->advance(0);
+    auto* slider = named("iCircuit.audioSlider");
+    ASSERT_NE(slider, nullptr);
+    const auto bar = slider->contentBounds();
+    auto at = [&](double share) { return std::to_string(bar.xMin + (bar.xMax - bar.xMin) * share); };
+    const std::string y = std::to_string((bar.yMin + bar.yMax) / 2);
+    std::stringstream flow;
+    flow << "audio playing \"stop2.wav\"\n"
+         << "wait 500\naudioAt 0.5\n"
+         << "tapAt " << at(0.33) << " " << y << "\naudio paused \"stop2.wav\"\n"
+         << "drag " << at(0.33) << " " << y << " " << at(0.8) << " " << y << " 200\n"
+         << "audio playing \"stop2.wav\"\naudioAt 1.2\n"
+         << "back\nidle\nscene \"screens.iCircuit\"\naudio ended \"stop2.wav\"\n"
+         << "back\nidle\nscene \"screens.iCircuitInfo\"\naudio empty\n";
+    std::string error;
+    auto steps = platform::parseFlow(flow.str(), error);
+    ASSERT_TRUE(steps) << error;
+    std::ostringstream out;
+    platform::FlowRunner runner(driver->host(), platform::FlowOptions{snapshots().string()}, out);
+    EXPECT_TRUE(runner.run(*steps)) << out.str();
 }
 
 TEST_F(CircuitCatalogueTest, TheCatalogueAndTheInformationAsReviewed) {
