@@ -241,6 +241,53 @@ TEST_F(CircuitCatalogueTest, ACircuitIsDownloadedFromTheContentServerStartedAndH
     EXPECT_TRUE(runner.run(*steps)) << out.str();
 }
 
+TEST_F(CircuitCatalogueTest, UntilThePackageIsUnpackedThePollKeepsTheBarAndRemovesNothing) {
+    Generated g = bootAtFirstCircuit(Boot().in("en"));
+    openFirst();
+    ICircuitInfo& page = *info();
+    const int removals = analyticsCircuit("remove");
+    page.downloadCircuit(page.item.value("downloadFull", "") + ".zip");
+    ASSERT_EQ(page.barState, ICircuitInfo::BarState::Downloading);
+
+    // Before the first percentage the poll leaves the bar as drawn.
+    ASSERT_NE(page.statusText, nullptr);
+    platform::WeakRef<platform::Text> status(page.statusText);
+    for (int tick = 0; tick < 3; ++tick) page.onCloudNotification();
+    ASSERT_TRUE(status) << "not drawn again";
+    EXPECT_EQ(status->text(), "Downloading");
+
+    // The transfer's end is delivered, the unpack starts on a worker; its end is not delivered yet.
+    auto entry = [&] { return std::get<0>(guide().downloadLib->getICircuit(g.uId)); };
+    auto& loop = sys().loop();
+    for (int turn = 0; turn < 3000 && entry() && entry()->downloadId; ++turn) {
+        loop.waitForPost(10);
+        loop.runDue();
+    }
+    ASSERT_NE(entry(), nullptr);
+    ASSERT_FALSE(entry()->downloadId) << "the transfer is over";
+    EXPECT_TRUE(guide().downloadLib->running(g.uId)) << "the unpack counts as running";
+    page.onCloudNotification();
+    EXPECT_EQ(page.barState, ICircuitInfo::BarState::Downloading);
+    EXPECT_EQ(page.statusText->text(), "Downloading : 100%");
+    // Had the transfer reported no progress, only the unpack would tell that the package is
+    // on its way: the poll and a redraw meanwhile (a turn of the device) still read it so,
+    // not as "not installed", whose path removes the circuit's files and cancels the unpack.
+    guide().downloadLib->circuitTable[g.uId].percentage.reset();
+    EXPECT_TRUE(guide().downloadLib->running(g.uId));
+    page.onCloudNotification();
+    EXPECT_EQ(page.barState, ICircuitInfo::BarState::Downloading);
+    page.displayBottomBar();
+    EXPECT_EQ(page.barState, ICircuitInfo::BarState::Downloading);
+    EXPECT_EQ(analyticsCircuit("remove"), removals) << "nothing removed, nothing cancelled";
+
+    for (int tick = 0; tick < 100 && page.barState != ICircuitInfo::BarState::Installed; ++tick) {
+        driver->advance(ICircuitInfo::kPollMs);
+        driver->idle();
+    }
+    EXPECT_EQ(page.barState, ICircuitInfo::BarState::Installed);
+    EXPECT_TRUE(fs::exists(sys().folders().documents / g.uId / "en" / "poi.db"));
+}
+
 TEST_F(CircuitCatalogueTest, TheCatalogueAndTheInformationAsReviewed) {
     struct Case {
         std::string language, device;
