@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/Guide.h"
-#include "app/libs/strLib.h"
 #include "app/maps/map.h"
 #include "app/screens/circuitGuidance.h"
+#include "app/screens/circuitPictureRow.h"
 #include "platform/widget/Slider.h"
 #include "platform/widget/TableView.h"
 
@@ -19,7 +19,6 @@ namespace {
 constexpr const char* kPlaceholder = "icons/app/imgLoader.png";
 constexpr double kPlaceholderSide = 50;
 constexpr double kBadgeRadius = 14;
-constexpr double kMarkerW = 13, kMarkerH = 15.5;
 constexpr double kSliderRoom = 110;
 
 std::string textOf(const json& item, const char* key) {
@@ -226,35 +225,30 @@ void ICircuit::renderRow(platform::Group& row, size_t index, double width, doubl
     if (index < 1 || index > itemTable.size()) return;
     const CircuitStopRow& stop = itemTable[index - 1];
     UiLib& ui = *guide().uiLib;
-    GpsLib& gps = *guide().gpsLib;
     auto& display = guide().sys().display();
-    const double r = ui.sizeRatio, margin = ui.xMargin;
-    const double picW = width - 2 * margin, picH = height - 50 * r;
-    platform::Container* frame = display.newContainer(&row, picW, picH);
-    frame->anchorX = frame->anchorY = 0;
-    frame->x = margin;
-    frame->y = 5 * r;
-    platform::Rect* plate = display.newRect(frame, 0, 0, picW, picH);
-    plate->anchorX = plate->anchorY = 0;
-    plate->setFillColor(ui.bkImageBorder);
-    platform::Image* picture = nullptr;
+    const double r = ui.sizeRatio;
+    PictureRowSpec spec;
+    spec.width = width;
+    spec.height = height;
     for (const std::string& entry : listEntries(stop.img)) {
-        auto path = platform::safeJoin(srcPath, entry);
-        if (path && (picture = display.newImage(frame, path->string(), platform::BaseDir::Documents))) break;
+        if (auto path = platform::safeJoin(srcPath, entry)) spec.pictures.push_back(path->string());
     }
-    if (picture) {
-        const double scale = std::max(picW / picture->width(), picH / picture->height());
-        picture->xScale = picture->yScale = scale;
-        picture->x = picW / 2;
-        picture->y = picH / 2;
-    } else if (platform::Image* p = display.newImageRect(frame, kPlaceholder, platform::BaseDir::Resource,
-                                                         kPlaceholderSide, kPlaceholderSide)) {
-        p->x = picW / 2;
-        p->y = picH / 2;
-        p->setFillColor(ui.stdDisplayText);
+    spec.lat = stop.lat;
+    spec.lon = stop.lon;
+    spec.name = stop.name.value_or("");
+    const PictureRow built = buildPictureRow(guide(), row, spec);
+    const double bandBottom = built.band->y + built.bandHeight;
+    if (!built.picture) {
+        if (platform::Image* p = display.newImageRect(built.band, kPlaceholder, platform::BaseDir::Resource,
+                                                      kPlaceholderSide, kPlaceholderSide)) {
+            p->x = built.bandWidth / 2;
+            p->y = built.bandHeight / 2;
+            p->setFillColor(ui.stdDisplayText);
+        }
     }
     if (shownRank(stop.rang)) {
-        platform::Circle* badge = display.newCircle(&row, margin + 10 * r + kBadgeRadius * r, 5 * r + picH - 10 * r - kBadgeRadius * r, kBadgeRadius * r);
+        platform::Circle* badge = display.newCircle(&row, built.band->x + 10 * r + kBadgeRadius * r,
+                                                    bandBottom - 10 * r - kBadgeRadius * r, kBadgeRadius * r);
         badge->setFillColor(ui.accentIconColor);
         platform::TextOptions o{*stop.rang, ui.fontTitleBold, ui.fontSmallSize + 1};
         platform::Text* t = display.newText(&row, o);
@@ -262,37 +256,9 @@ void ICircuit::renderRow(platform::Group& row, size_t index, double width, doubl
         t->y = badge->y;
         t->setFillColor(platform::Color{0, 0, 0, 1});
     }
-    std::string distance;
-    if (gps.isOn && stop.hasPosition()) {
-        distance = gps.distanceToString(gps.getDistFrom2GpsPoints(gps.curLat, gps.curLon, stop.lat, *stop.lon));
-        platform::TextOptions o{distance, ui.fontText, ui.fontSmallSize};
-        platform::Text* t = display.newText(&row, o);
-        const double plateW = t->width() + kMarkerW * r + 16 * r, plateH = 24 * r;
-        platform::RoundedRect* bg = display.newRoundedRect(&row, margin + picW - 8 * r - plateW,
-                                                           5 * r + picH - 8 * r - plateH, plateW, plateH, 4 * r);
-        bg->anchorX = bg->anchorY = 0;
-        bg->setFillColor(platform::Color{0, 0, 0, 0.5});
-        if (platform::Image* marker = ui.newSheetIcon(&row, ui.AppImageSheet, ui.AppImageSheetRef, "distanceMarker",
-                                                      kMarkerW * r, kMarkerH * r)) {
-            marker->x = bg->x + 5 * r + kMarkerW * r / 2;
-            marker->y = bg->y + plateH / 2;
-            marker->setFillColor(platform::Color{1, 1, 1, 1});
-        }
-        t->anchorX = 0;
-        t->x = bg->x + kMarkerW * r + 10 * r;
-        t->y = bg->y + plateH / 2;
-        t->setFillColor(platform::Color{1, 1, 1, 1});
-        row.toFront(t);
-    }
-    platform::TextOptions name{StrLib::utf8Upper(stop.name.value_or("")), ui.fontTitleBold, ui.fontListSize, 0, 0,
-                               platform::TextAlign::Center, width / 2, 5 * r + picH + 6 * r};
-    platform::Text* n = display.newText(&row, name);
-    n->anchorY = 0;
-    n->setFillColor(ui.stdDisplayText);
-    StrLib::formatTextEllipsis(*n, width - 2 * margin);
-    if (!distance.empty()) {
-        platform::TextOptions line{distance, ui.fontText, ui.fontSmallSize, 0, 0, platform::TextAlign::Center,
-                                   width / 2, n->y + n->height() + 2 * r};
+    if (!built.distance.empty()) {
+        platform::TextOptions line{built.distance, ui.fontText, ui.fontSmallSize, 0, 0, platform::TextAlign::Center,
+                                   width / 2, built.name->y + built.name->height() + 2 * r};
         platform::Text* d = display.newText(&row, line);
         d->anchorY = 0;
         d->setFillColor(ui.infoTextColor);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/Guide.h"
-#include "app/libs/strLib.h"
+#include "app/screens/circuitPictureRow.h"
 #include "app/screens/iCircuitInfo.h"
 #include "app/screens/rowParams.h"
 #include "platform/widget/TableView.h"
@@ -14,7 +14,6 @@ namespace {
 
 // The subtitle of a closed circuit.
 const platform::Color kClosedColor{1, 211.0 / 255, 80.0 / 255, 1};
-constexpr double kMarkerW = 13, kMarkerH = 15.5;
 constexpr double kEmptyIconSide = 48;
 
 // The month-day part (MM-DD) of a date text, from its sixth character on.
@@ -103,53 +102,19 @@ void ICircuitList::renderRow(platform::Group& row, size_t index, double width, d
     const CircuitRow& c = (*itemTable)[index - 1];
     guide().statistics->logCircuit("view", c.uId);
     UiLib& ui = *guide().uiLib;
-    GpsLib& gps = *guide().gpsLib;
     auto& display = guide().sys().display();
-    const double r = ui.sizeRatio, margin = ui.xMargin;
-    const double picW = width - 2 * margin, picH = height - 60 * r;
-    platform::Container* frame = display.newContainer(&row, picW, picH);
-    frame->anchorX = frame->anchorY = 0;
-    frame->x = margin;
-    frame->y = 5 * r;
-    platform::Rect* plate = display.newRect(frame, 0, 0, picW, picH);
-    plate->anchorX = plate->anchorY = 0;
-    plate->setFillColor(ui.bkImageBorder);
+    const double r = ui.sizeRatio;
+    PictureRowSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.textRoom = 60;
     if (c.img) {
-        auto path = platform::safeJoin("circuitIcons", *c.img);
-        if (platform::Image* pic = path ? display.newImage(frame, path->string(), platform::BaseDir::Documents) : nullptr) {
-            const double scale = std::max(picW / pic->width(), picH / pic->height());
-            pic->xScale = pic->yScale = scale;
-            pic->x = picW / 2;
-            pic->y = picH / 2;
-        }
+        if (auto path = platform::safeJoin("circuitIcons", *c.img)) spec.pictures.push_back(path->string());
     }
-    if (gps.isOn && c.lat) {
-        const std::string d = gps.distanceToString(gps.getDistFrom2GpsPoints(gps.curLat, gps.curLon, c.lat, c.lon.value_or(0)));
-        platform::TextOptions o{d, ui.fontText, ui.fontSmallSize};
-        platform::Text* t = display.newText(&row, o);
-        const double plateW = t->width() + kMarkerW * r + 16 * r, plateH = 24 * r;
-        platform::RoundedRect* bg = display.newRoundedRect(&row, margin + picW - 8 * r - plateW,
-                                                           5 * r + picH - 8 * r - plateH, plateW, plateH, 4 * r);
-        bg->anchorX = bg->anchorY = 0;
-        bg->setFillColor(platform::Color{0, 0, 0, 0.5});
-        if (platform::Image* marker = ui.newSheetIcon(&row, ui.AppImageSheet, ui.AppImageSheetRef, "distanceMarker",
-                                                      kMarkerW * r, kMarkerH * r)) {
-            marker->x = bg->x + 5 * r + kMarkerW * r / 2;
-            marker->y = bg->y + plateH / 2;
-            marker->setFillColor(platform::Color{1, 1, 1, 1});
-        }
-        t->anchorX = 0;
-        t->x = bg->x + kMarkerW * r + 10 * r;
-        t->y = bg->y + plateH / 2;
-        t->setFillColor(platform::Color{1, 1, 1, 1});
-        row.toFront(t);
-    }
-    platform::TextOptions name{StrLib::utf8Upper(c.name.value_or("")), ui.fontTitleBold, ui.fontListSize, 0, 0,
-                               platform::TextAlign::Center, width / 2, 5 * r + picH + 6 * r};
-    platform::Text* n = display.newText(&row, name);
-    n->anchorY = 0;
-    n->setFillColor(ui.stdDisplayText);
-    StrLib::formatTextEllipsis(*n, width - 2 * margin);
+    spec.lat = c.lat;
+    spec.lon = c.lon;
+    spec.name = c.name.value_or("");
+    platform::Text* n = buildPictureRow(guide(), row, spec).name;
     const std::string today = monthDay(guide().dateLib->getCurrentDate());
     const bool open = isOpen(c.bDate, c.eDate, today);
     platform::TextOptions sub{open ? guide().helperLib->formatItemDuration(c.lenghtInTime) : text("iCiruit.close"),
