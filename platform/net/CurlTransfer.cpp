@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
+
+#include "platform/core/SharedLibrary.h"
 
 namespace platform {
 
@@ -27,9 +28,42 @@ std::string trim(std::string_view s) {
     return std::string(s);
 }
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl's functions, found and initialised when the first transfer starts: most runs
+// of the app start without one, and loading libcurl pulls in its TLS, compression and
+// name-lookup libraries too.
+struct CurlFunctions {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+    std::string error;  // empty when every function was found and libcurl started
+};
+
+const CurlFunctions& curl() {
+    static const CurlFunctions functions = [] {
+        static SharedLibrary library(VALDORIA_CURL_SONAME);
+        CurlFunctions f;
+        bool all = library.bind(f.globalInit, "curl_global_init") && library.bind(f.easyInit, "curl_easy_init") &&
+                   library.bind(f.easySetopt, "curl_easy_setopt") &&
+                   library.bind(f.easyPerform, "curl_easy_perform") &&
+                   library.bind(f.easyGetinfo, "curl_easy_getinfo") &&
+                   library.bind(f.easyStrerror, "curl_easy_strerror") &&
+                   library.bind(f.easyCleanup, "curl_easy_cleanup") &&
+                   library.bind(f.slistAppend, "curl_slist_append") &&
+                   library.bind(f.slistFreeAll, "curl_slist_free_all");
+        if (!all) {
+            f.error = library.error();
+        } else if (f.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            f.error = "the network library could not start";
+        }
+        return f;
+    }();
+    return functions;
 }
 
 }  // namespace
@@ -56,95 +90,99 @@ std::optional<std::string> headerProblem(const std::vector<std::pair<std::string
 }
 
 CurlTransfer::CurlTransfer(const Settings& s, const std::atomic<bool>& cancelled) : cancelled_(cancelled) {
-    initCurlOnce();
-    easy_ = curl_easy_init();
-    if (!easy_) return;
-    curl_easy_setopt(easy_, CURLOPT_URL, s.url.c_str());
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocolsFor(s.url));
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
-    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS,
-                     s.timeoutMs > 0 ? std::min(s.timeoutMs, kConnectTimeoutMs) : kConnectTimeoutMs);
-    if (s.timeoutMs > 0) curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, s.timeoutMs);
-    if (s.stallTimeoutMs > 0) {
-        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, kStallMinBytesPerSecond);
-        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, std::max(1L, s.stallTimeoutMs / 1000));
+    const CurlFunctions& api = curl();
+    if (!api.error.empty()) {
+        error_ = api.error;
+        return;
     }
-    if (s.decodeContent) curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
+    easy_ = api.easyInit();
+    if (!easy_) return;
+    api.easySetopt(easy_, CURLOPT_URL, s.url.c_str());
+    api.easySetopt(easy_, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+    api.easySetopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocolsFor(s.url));
+    api.easySetopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easySetopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easySetopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    api.easySetopt(easy_, CURLOPT_USERAGENT, kUserAgent);
+    api.easySetopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+    api.easySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS,
+                     s.timeoutMs > 0 ? std::min(s.timeoutMs, kConnectTimeoutMs) : kConnectTimeoutMs);
+    if (s.timeoutMs > 0) api.easySetopt(easy_, CURLOPT_TIMEOUT_MS, s.timeoutMs);
+    if (s.stallTimeoutMs > 0) {
+        api.easySetopt(easy_, CURLOPT_LOW_SPEED_LIMIT, kStallMinBytesPerSecond);
+        api.easySetopt(easy_, CURLOPT_LOW_SPEED_TIME, std::max(1L, s.stallTimeoutMs / 1000));
+    }
+    if (s.decodeContent) api.easySetopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
 
     const std::string* body = s.body;
     switch (s.method) {
         case HttpMethod::Get:
-            curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+            api.easySetopt(easy_, CURLOPT_HTTPGET, 1L);
             // Only a GET is repeated at another address; a body is never resent somewhere else.
-            curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
+            api.easySetopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+            api.easySetopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
             body = nullptr;
             break;
-        case HttpMethod::Post: curl_easy_setopt(easy_, CURLOPT_POST, 1L); break;
-        case HttpMethod::Put: curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, "PUT"); break;
-        case HttpMethod::Delete: curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+        case HttpMethod::Post: api.easySetopt(easy_, CURLOPT_POST, 1L); break;
+        case HttpMethod::Put: api.easySetopt(easy_, CURLOPT_CUSTOMREQUEST, "PUT"); break;
+        case HttpMethod::Delete: api.easySetopt(easy_, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
     }
     if (s.method == HttpMethod::Post || s.method == HttpMethod::Put || (body && !body->empty())) {
         static const std::string kEmpty;
         const std::string& data = body ? *body : kEmpty;
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(data.size()));
-        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, data.c_str());
+        api.easySetopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(data.size()));
+        api.easySetopt(easy_, CURLOPT_POSTFIELDS, data.c_str());
     }
 
     if (s.headers) {
         for (const auto& [name, value] : *s.headers) {
             // "Name;" is curl's way to send a header with an empty value.
             std::string line = value.empty() ? name + ";" : name + ": " + value;
-            headerList_ = curl_slist_append(headerList_, line.c_str());
+            headerList_ = api.slistAppend(headerList_, line.c_str());
         }
     }
     // Waiting for "100 Continue" only slows small bodies down.
-    headerList_ = curl_slist_append(headerList_, "Expect:");
-    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
+    headerList_ = api.slistAppend(headerList_, "Expect:");
+    api.easySetopt(easy_, CURLOPT_HTTPHEADER, headerList_);
 
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::writeCallback);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::headerCallback);
-    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::progressCallback);
-    curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+    api.easySetopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::writeCallback);
+    api.easySetopt(easy_, CURLOPT_WRITEDATA, this);
+    api.easySetopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::headerCallback);
+    api.easySetopt(easy_, CURLOPT_HEADERDATA, this);
+    api.easySetopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    api.easySetopt(easy_, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::progressCallback);
+    api.easySetopt(easy_, CURLOPT_XFERINFODATA, this);
 }
 
 CurlTransfer::~CurlTransfer() {
-    if (easy_) curl_easy_cleanup(easy_);
-    curl_slist_free_all(headerList_);
+    if (easy_) curl().easyCleanup(easy_);
+    if (headerList_) curl().slistFreeAll(headerList_);
 }
 
 bool CurlTransfer::perform() {
     if (!easy_) {
-        error_ = "the network library could not start a transfer";
+        if (error_.empty()) error_ = "the network library could not start a transfer";
         return false;
     }
-    CURLcode rc = curl_easy_perform(easy_);
+    CURLcode rc = curl().easyPerform(easy_);
     if (rc == CURLE_OK) return true;
     if (cancelled()) {
         error_ = "cancelled";
     } else {
-        error_ = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(rc);
+        error_ = errorBuffer_[0] ? errorBuffer_ : curl().easyStrerror(rc);
     }
     return false;
 }
 
 int CurlTransfer::status() const {
     long code = 0;
-    if (easy_) curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+    if (easy_) curl().easyGetinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
     return static_cast<int>(code);
 }
 
 std::int64_t CurlTransfer::contentLength() const {
     curl_off_t length = -1;
-    if (easy_) curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (easy_) curl().easyGetinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     return length;
 }
 

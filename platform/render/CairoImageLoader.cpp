@@ -8,7 +8,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/core/SharedLibrary.h"
 #include "platform/render/CairoBitmap.h"
+#include "platform/render/JpegDecoder.h"
 
 namespace platform {
 
@@ -17,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array<unsigned char, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr std::array<unsigned char, 3> kJpegSignature{0xff, 0xd8, 0xff};
 // Signature, chunk length, "IHDR", then width and height as big-endian words.
 constexpr size_t kPngHeaderBytes = 24;
 
@@ -24,7 +27,7 @@ uint32_t bigEndian32(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
-enum class FileKind { Missing, Png, Other };
+enum class FileKind { Missing, Png, Jpeg, Other };
 
 // Reads just the start of the file: PNGs are recognised by their bytes, not
 // their names, and their size is checked before anything is allocated.
@@ -34,6 +37,9 @@ FileKind sniff(const std::string& path, bool* tooLarge) {
     std::array<unsigned char, kPngHeaderBytes> head{};
     in.read(reinterpret_cast<char*>(head.data()), head.size());
     size_t got = static_cast<size_t>(in.gcount());
+    if (got >= kJpegSignature.size() && std::memcmp(head.data(), kJpegSignature.data(), kJpegSignature.size()) == 0) {
+        return FileKind::Jpeg;
+    }
     if (got < kPngSignature.size() || std::memcmp(head.data(), kPngSignature.data(), kPngSignature.size()) != 0) {
         return FileKind::Other;
     }
@@ -68,22 +74,48 @@ cairo_surface_t* decodePng(const std::string& path) {
     return asArgb32(s);
 }
 
+// SDL2_image's functions, for the formats neither cairo nor libjpeg reads; opened
+// when the first such picture comes, since SDL2_image loads SDL and its window,
+// sound and picture libraries with it.
+struct SdlImageFunctions {
+    decltype(&IMG_Load) load = nullptr;
+    decltype(&SDL_ConvertSurfaceFormat) convert = nullptr;
+    decltype(&SDL_FreeSurface) free = nullptr;
+    decltype(&SDL_LockSurface) lock = nullptr;
+    decltype(&SDL_UnlockSurface) unlock = nullptr;
+    bool ok = false;
+};
+
+const SdlImageFunctions& sdlImage() {
+    static const SdlImageFunctions functions = [] {
+        static SharedLibrary library(VALDORIA_SDL_IMAGE_SONAME);
+        SdlImageFunctions f;
+        f.ok = library.bind(f.load, "IMG_Load") && library.bind(f.convert, "SDL_ConvertSurfaceFormat") &&
+               library.bind(f.free, "SDL_FreeSurface") && library.bind(f.lock, "SDL_LockSurface") &&
+               library.bind(f.unlock, "SDL_UnlockSurface");
+        return f;
+    }();
+    return functions;
+}
+
 cairo_surface_t* decodeWithSdl(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    const SdlImageFunctions& sdl = sdlImage();
+    if (!sdl.ok) return nullptr;
+    SDL_Surface* loaded = sdl.load(path.c_str());
     if (!loaded) return nullptr;
     if (loaded->w > CairoImageLoader::kMaxImageSide || loaded->h > CairoImageLoader::kMaxImageSide) {
-        SDL_FreeSurface(loaded);
+        sdl.free(loaded);
         return nullptr;
     }
     // ARGB8888 is one native-endian word per pixel, alpha first: cairo's layout,
     // except that SDL keeps colours straight and cairo wants them premultiplied.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* argb = sdl.convert(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    sdl.free(loaded);
     if (!argb) return nullptr;
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, argb->w, argb->h);
-    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS || SDL_LockSurface(argb) != 0) {
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS || sdl.lock(argb) != 0) {
         cairo_surface_destroy(out);
-        SDL_FreeSurface(argb);
+        sdl.free(argb);
         return nullptr;
     }
     unsigned char* dst = cairo_image_surface_get_data(out);
@@ -101,8 +133,8 @@ cairo_surface_t* decodeWithSdl(const std::string& path) {
             std::memcpy(dst + static_cast<size_t>(y) * dstStride + x * 4, &p, 4);
         }
     }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
+    sdl.unlock(argb);
+    sdl.free(argb);
     cairo_surface_mark_dirty(out);
     return out;
 }
@@ -118,6 +150,9 @@ std::shared_ptr<CairoBitmap> CairoImageLoader::decode(const std::string& path) {
     switch (sniff(path, &tooLarge)) {
         case FileKind::Missing: return nullptr;
         case FileKind::Png: surface = tooLarge ? nullptr : decodePng(path); break;
+        case FileKind::Jpeg:
+            if (decodeJpeg(path, kMaxImageSide, &surface) == JpegResult::Unsupported) surface = decodeWithSdl(path);
+            break;
         case FileKind::Other: surface = decodeWithSdl(path); break;
     }
     if (!surface) return nullptr;

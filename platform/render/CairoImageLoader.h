@@ -1,6 +1,6 @@
 #pragma once
-// Decodes picture files into cairo surfaces: PNG through cairo, JPEG and the
-// other formats through SDL2_image. A bounded cache by path means a picture
+// Decodes picture files into cairo surfaces: PNG through cairo, JPEG through
+// libjpeg, the other formats through SDL2_image. A bounded cache by path means a picture
 // used on many screens is decoded once; a file changed on disk (a content
 // update) is decoded again.
 #include <cstddef>

@@ -86,6 +86,41 @@ TEST(CairoImageLoader, DecodesPngAndJpegOnceEach) {
     EXPECT_EQ(replaced->pixelWidth(), 9);
 }
 
+// JPEGs are decoded with libjpeg, the other formats with SDL2_image: a photo-like
+// JPEG (noise, so that chroma upsampling shows) and a grey one give the very
+// pixels SDL2_image gives, so pictures look the same whichever path reads them.
+TEST(CairoImageLoader, JpegPixelsAreSdlImagesPixels) {
+    rendertest::TempDir dir;
+    std::mt19937 rng(11);
+    SDL_Surface* noisy = SDL_CreateRGBSurfaceWithFormat(0, 37, 23, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* pixels = static_cast<uint32_t*>(noisy->pixels);
+    for (int i = 0; i < noisy->w * noisy->h; ++i) pixels[i] = 0xff000000u | (rng() & 0xffffffu);
+    ASSERT_EQ(IMG_SaveJPG(noisy, dir.file("noisy.jpg").c_str(), 80), 0) << IMG_GetError();
+    SDL_FreeSurface(noisy);
+    SDL_Surface* grey = SDL_CreateRGBSurfaceWithFormat(0, 9, 5, 8, SDL_PIXELFORMAT_INDEX8);
+    ASSERT_EQ(IMG_SaveJPG(grey, dir.file("grey.jpg").c_str(), 90), 0) << IMG_GetError();
+    SDL_FreeSurface(grey);
+
+    for (const char* name : {"noisy.jpg", "grey.jpg"}) {
+        auto ours = CairoImageLoader::decode(dir.file(name));
+        SDL_Surface* loaded = IMG_Load(dir.file(name).c_str());
+        ASSERT_TRUE(ours && loaded) << name;
+        SDL_Surface* theirs = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        cairo_surface_t* s = ours->surface();
+        ASSERT_EQ(cairo_image_surface_get_width(s), theirs->w) << name;
+        ASSERT_EQ(cairo_image_surface_get_height(s), theirs->h) << name;
+        int differing = 0;
+        for (int y = 0; y < theirs->h; ++y) {
+            const unsigned char* a = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+            const auto* b = static_cast<const unsigned char*>(theirs->pixels) + y * theirs->pitch;
+            differing += std::memcmp(a, b, static_cast<size_t>(theirs->w) * 4) != 0;
+        }
+        SDL_FreeSurface(theirs);
+        EXPECT_EQ(differing, 0) << name << ": rows that differ";
+    }
+}
+
 TEST(CairoImageLoader, MissingAndBrokenFilesGiveNothing) {
     rendertest::TempDir dir;
     rendertest::writeSolidPng(dir.file("good.png"), 16, 16, kRed);
