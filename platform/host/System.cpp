@@ -16,7 +16,7 @@ System::System(SystemConfig config, std::unique_ptr<Clock> clock)
         std::cerr << "cannot write the record file " << config.recordFile << "\n";
     }
     std::string fontError;
-    if (!FontSetup::registerBundledFonts(&fontError)) std::cerr << fontError << "\n";
+    if (!FontSetup::registerBundledFonts(&fontError, folders_.caches / "fonts")) std::cerr << fontError << "\n";
 
     loop_ = std::make_unique<EventLoop>(*clock_);
     text_ = std::make_unique<PangoTextEngine>();

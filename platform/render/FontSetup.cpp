@@ -5,6 +5,8 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
 namespace platform {
@@ -60,7 +62,71 @@ std::vector<fs::path> FontSetup::findFontFiles(const std::vector<fs::path>& fold
     return files;
 }
 
-FcConfig* FontSetup::buildConfig(const std::vector<fs::path>& folders, std::string* error) {
+namespace {
+
+std::string xmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+// The bundled files' names, sizes and modification times: the key of the scan cache.
+std::string stampOf(const std::vector<fs::path>& files) {
+    std::string stamp;
+    for (const auto& f : files) {
+        std::error_code ec;
+        const auto size = fs::file_size(f, ec);
+        const auto modified = fs::last_write_time(f, ec).time_since_epoch().count();
+        stamp += f.string() + " " + std::to_string(ec ? 0 : size) + " " + std::to_string(ec ? 0 : modified) + "\n";
+    }
+    return stamp;
+}
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// fontconfig checks a folder's cache against the folder's time only, which a font file
+// rewritten in place does not change: the files' own stamp decides, and a different
+// one drops the caches so that the folders are read again.
+void keepCacheFor(const fs::path& cacheFolder, const std::string& stamp) {
+    const fs::path stampFile = cacheFolder / "bundled.stamp";
+    std::error_code ec;
+    if (fs::exists(stampFile, ec) && readText(stampFile) == stamp) return;
+    fs::remove_all(cacheFolder, ec);
+    fs::create_directories(cacheFolder, ec);
+    std::ofstream(stampFile, std::ios::binary) << stamp;
+}
+
+bool isInside(const fs::path& folder, const fs::path& parent) {
+    auto [f, p] = std::mismatch(folder.begin(), folder.end(), parent.begin(), parent.end());
+    return p == parent.end() && f != folder.end();
+}
+
+// fontconfig keeps its scans in the cache folder, and takes only the folders and
+// the bundled files from them.
+std::string configXml(const std::vector<fs::path>& folders, const fs::path& cacheFolder) {
+    std::string xml = "<?xml version=\"1.0\"?><fontconfig>";
+    xml += "<cachedir>" + xmlEscaped(cacheFolder.string()) + "</cachedir>";
+    xml += "<selectfont><acceptfont>";
+    for (const auto& folder : folders) xml += "<glob>" + xmlEscaped(folder.string()) + "</glob>";
+    xml += "<glob>*/Roboto-*.ttf</glob><glob>*/RobotoCondensed-*.ttf</glob></acceptfont>";
+    xml += "<rejectfont><glob>*</glob></rejectfont></selectfont></fontconfig>";
+    return xml;
+}
+
+}  // namespace
+
+FcConfig* FontSetup::buildConfig(const std::vector<fs::path>& folders, std::string* error, const fs::path& cacheFolder) {
     auto files = findFontFiles(folders);
     bool hasRequired = std::any_of(files.begin(), files.end(), [](const fs::path& p) { return p.filename() == kRequiredFile; });
     if (!hasRequired) {
@@ -77,9 +143,31 @@ FcConfig* FontSetup::buildConfig(const std::vector<fs::path>& folders, std::stri
         if (error) *error = "fontconfig could not create a configuration";
         return nullptr;
     }
-    for (const auto& f : files) {
-        if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(f.c_str()))) {
-            if (error) *error = "fontconfig could not read font file " + f.string();
+    if (cacheFolder.empty()) {
+        for (const auto& f : files) {
+            if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(f.c_str()))) {
+                if (error) *error = "fontconfig could not read font file " + f.string();
+                FcConfigDestroy(config);
+                return nullptr;
+            }
+        }
+        return config;
+    }
+    keepCacheFor(cacheFolder, stampOf(files));
+    const std::string xml = configXml(folders, cacheFolder);
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue)) {
+        if (error) *error = "fontconfig could not take the font cache folder " + cacheFolder.string();
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    // A folder's files come sorted by name, then its subfolders', which is the order of
+    // the sorted paths above: the same fonts in the same order, whichever way was taken.
+    for (const auto& folder : folders) {
+        const bool nested = std::any_of(folders.begin(), folders.end(), [&](const fs::path& other) { return isInside(folder, other); });
+        std::error_code ec;
+        if (nested || !fs::is_directory(folder, ec)) continue;
+        if (!FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder.c_str()))) {
+            if (error) *error = "fontconfig could not read the font folder " + folder.string();
             FcConfigDestroy(config);
             return nullptr;
         }
@@ -87,12 +175,21 @@ FcConfig* FontSetup::buildConfig(const std::vector<fs::path>& folders, std::stri
     return config;
 }
 
-bool FontSetup::registerBundledFonts(std::string* error) {
+bool FontSetup::registerBundledFonts(std::string* error, const fs::path& cacheFolder) {
     Registration& r = registration();
     std::lock_guard<std::mutex> lock(r.mutex);
     if (!r.done) {
         r.done = true;
-        r.config = buildConfig(fontFolders(), &r.error);
+        r.config = buildConfig(fontFolders(), &r.error, cacheFolder);
+        // Pango starts fontconfig's default set-up on a thread of its own and waits for it
+        // before the first text: that reads the system's configuration and font caches,
+        // which this process never draws with. With the bundled set as the current one,
+        // that set-up finds fontconfig ready and returns at once.
+        if (r.config && !FcConfigSetCurrent(r.config)) {
+            FcConfigDestroy(r.config);
+            r.config = nullptr;
+            r.error = "fontconfig could not use the bundled fonts";
+        }
         if (r.config) {
             PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
             if (map && PANGO_IS_FC_FONT_MAP(map)) {

@@ -15,8 +15,9 @@ class FontSetup {
 public:
     // Builds, once per process, a fontconfig set holding only the bundled files
     // and a pango font map over it. Later calls return the first result. On
-    // failure returns false and says why in *error (when given).
-    static bool registerBundledFonts(std::string* error = nullptr);
+    // failure returns false and says why in *error (when given). With a cache
+    // folder, the scan of the font files is kept there for the next process.
+    static bool registerBundledFonts(std::string* error = nullptr, const std::filesystem::path& cacheFolder = {});
 
     // The font map over the bundled fonts; nullptr until registerBundledFonts succeeds.
     static _PangoFontMap* fontMap();
@@ -29,8 +30,11 @@ public:
 
     // A fresh fontconfig set holding exactly the bundled files found in folders;
     // nullptr (and *error) when Roboto Regular is not among them. The caller
-    // owns the result (FcConfigDestroy).
-    static _FcConfig* buildConfig(const std::vector<std::filesystem::path>& folders, std::string* error);
+    // owns the result (FcConfigDestroy). Reading every font file costs more than
+    // the rest of the set-up: with a cache folder, fontconfig keeps its scan of the
+    // folders there, used again while the files keep their sizes and times.
+    static _FcConfig* buildConfig(const std::vector<std::filesystem::path>& folders, std::string* error,
+                                  const std::filesystem::path& cacheFolder = {});
 
     // The file every unknown font name falls back to; it must be present.
     static constexpr const char* kRequiredFile = "Roboto-Regular.ttf";

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,6 +65,82 @@ TEST(FontSetup, TheFontSetHoldsOnlyTheBundledFiles) {
         EXPECT_EQ(std::string(reinterpret_cast<char*>(family)).rfind("Roboto", 0), 0u) << family;
     }
     FcConfigDestroy(config);
+}
+
+namespace {
+
+std::string styleOfOnlyFont(FcConfig* config) {
+    FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
+    FcChar8* style = nullptr;
+    if (!fonts || fonts->nfont != 1 || FcPatternGetString(fonts->fonts[0], FC_STYLE, 0, &style) != FcResultMatch) return "";
+    return reinterpret_cast<char*>(style);
+}
+
+void copyBytes(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::ifstream in(from, std::ios::binary);
+    // Rewritten in place: the folder's own time does not change.
+    std::ofstream(to, std::ios::binary | std::ios::trunc) << in.rdbuf();
+}
+
+}  // namespace
+
+// The scan kept in the cache folder gives, in a later process, the very fonts (every
+// property) in the very order that reading each bundled file gives.
+TEST(FontSetup, TheCachedScanEqualsReadingEveryFile) {
+    std::string error;
+    FcConfig* plain = FontSetup::buildConfig(FontSetup::fontFolders(), &error);
+    ASSERT_NE(plain, nullptr) << error;
+    // Compared as text: FcPatternEqual cannot compare a pattern of a cache file with one in memory.
+    auto described = [](FcPattern* font) {
+        FcChar8* text = FcNameUnparse(font);
+        std::string out = text ? reinterpret_cast<char*>(text) : "";
+        std::free(text);
+        return out;
+    };
+    FcFontSet* expected = FcConfigGetFonts(plain, FcSetApplication);
+    rendertest::TempDir dir;
+    const auto cache = dir.path() / "fonts";
+    for (const char* pass : {"scanned", "from the cache"}) {
+        FcConfig* config = FontSetup::buildConfig(FontSetup::fontFolders(), &error, cache);
+        ASSERT_NE(config, nullptr) << error;
+        FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
+        ASSERT_NE(fonts, nullptr) << pass;
+        ASSERT_EQ(fonts->nfont, expected->nfont) << pass;
+        for (int i = 0; i < fonts->nfont; ++i) {
+            EXPECT_EQ(described(fonts->fonts[i]), described(expected->fonts[i])) << pass << ", font " << i;
+        }
+        FcConfigDestroy(config);
+    }
+    int cacheFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(cache)) cacheFiles += entry.path().string().find(".cache-") != std::string::npos;
+    EXPECT_GT(cacheFiles, 0) << "fontconfig wrote no cache";
+    FcConfigDestroy(plain);
+}
+
+// A font file rewritten in place keeps its folder's time, which is all fontconfig
+// checks; its new size and time make the scan run again.
+TEST(FontSetup, AFontFileRewrittenInPlaceIsScannedAgain) {
+    const auto files = FontSetup::findFontFiles(FontSetup::fontFolders());
+    auto named = [&](const char* name) {
+        for (const auto& f : files) if (f.filename() == name) return f;
+        return std::filesystem::path();
+    };
+    ASSERT_FALSE(named("Roboto-Bold.ttf").empty());
+    rendertest::TempDir dir;
+    const auto folder = dir.path() / "fonts-folder", cache = dir.path() / "cache";
+    std::filesystem::create_directories(folder);
+    copyBytes(named(FontSetup::kRequiredFile), folder / FontSetup::kRequiredFile);
+    std::string error;
+    FcConfig* first = FontSetup::buildConfig({folder}, &error, cache);
+    ASSERT_NE(first, nullptr) << error;
+    EXPECT_EQ(styleOfOnlyFont(first), "Regular");
+    FcConfigDestroy(first);
+
+    copyBytes(named("Roboto-Bold.ttf"), folder / FontSetup::kRequiredFile);
+    FcConfig* second = FontSetup::buildConfig({folder}, &error, cache);
+    ASSERT_NE(second, nullptr) << error;
+    EXPECT_EQ(styleOfOnlyFont(second), "Bold");
+    FcConfigDestroy(second);
 }
 
 TEST(FontNames, DesktopAndFileNamesResolveToTheSameFaces) {
