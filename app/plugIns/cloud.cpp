@@ -125,6 +125,21 @@ void Cloud::storeSession(const json& user) {
     }
 }
 
+Cloud::Done Cloud::logInAnswer(Accepted accepted, std::function<void()> onRefused) {
+    return [this, accepted, onRefused = std::move(onRefused)](bool ok, const json& body) {
+        if (!ok) {
+            networkError = true;
+            userLogInState.reset();
+        } else if (isRefusal(body)) {
+            userLogInState = false;
+            if (onRefused) onRefused();
+        } else if (accepted == Accepted::LogsIn) {
+            storeSession(body);
+            userLogInState = true;
+        }
+    };
+}
+
 void Cloud::createUser(const std::string& email, const std::string& password, const std::string& fullName,
                        const std::string& country, const std::string& city) {
     json user = {{"username", email}, {"email", email},     {"password", password},
@@ -157,50 +172,23 @@ void Cloud::doUserLogIn(const std::string& password) {
     if (password.empty()) return;
     std::string userName = stored(kUserNameKey).value_or("");
     track("doUserLogIn", [&](Done d) { return client_.logIn(userName, password, std::move(d)); },
-          [this](bool ok, const json& body) {
-              if (!ok) {
-                  networkError = true;
-                  userLogInState.reset();
-              } else if (isRefusal(body)) {
-                  userLogInState = false;
-                  if (!ctx_.appProps.get(kLegacyPasswordKey).is_null()) ctx_.appProps.removeProp(kLegacyPasswordKey);
-              } else {
-                  storeSession(body);
-                  userLogInState = true;
-              }
-          });
+          logInAnswer(Accepted::LogsIn, [this] {
+              if (!ctx_.appProps.get(kLegacyPasswordKey).is_null()) ctx_.appProps.removeProp(kLegacyPasswordKey);
+          }));
 }
 
 void Cloud::isUserLogIn() {
     auto token = stored(kSessionKey);
     if (!token) return;
     client_.setSessionToken(token);
-    track("isUserLogIn", [&](Done d) { return client_.currentUser(std::move(d)); },
-          [this](bool ok, const json& body) {
-              if (!ok) {
-                  networkError = true;
-                  userLogInState.reset();
-              } else if (isRefusal(body)) {
-                  userLogInState = false;
-              } else {
-                  storeSession(body);
-                  userLogInState = true;
-              }
-          });
+    track("isUserLogIn", [&](Done d) { return client_.currentUser(std::move(d)); }, logInAnswer(Accepted::LogsIn));
 }
 
 void Cloud::pswdRequest(const std::optional<std::string>& email) {
     // Accounts are named by their address in small letters, as sign-up and log-in send it.
     std::string address = StrLib::utf8Lower(email.value_or(stored(kUserNameKey).value_or("")));
     track("pswdRequest", [&](Done d) { return client_.requestPasswordReset(address, std::move(d)); },
-          [this](bool ok, const json& body) {
-              if (!ok) {
-                  networkError = true;
-                  userLogInState.reset();
-              } else if (isRefusal(body)) {
-                  userLogInState = false;
-              }
-          });
+          logInAnswer(Accepted::Nothing));
 }
 
 void Cloud::logOut() {

@@ -109,6 +109,11 @@ private:
     void track(const std::string& operation, const std::function<platform::Handle(Done)>& start, Done onAnswer);
     void dropRefusedSession();
     void storeSession(const nlohmann::json& user);
+    // The answer of a log-in, a session check or a password reset: no answer is a
+    // network failure (and no log-in state), a refusal a failed log-in (onRefused runs
+    // after it is set); an accepted log-in or check stores the user's record and logs in.
+    enum class Accepted { LogsIn, Nothing };
+    Done logInAnswer(Accepted accepted, std::function<void()> onRefused = {});
     std::optional<std::string> stored(const std::string& key) const;
     // again: a refusal of the session asks once more without it.
     void fetchComments(const std::string& poiId, bool again);
