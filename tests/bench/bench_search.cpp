@@ -5,41 +5,29 @@
 // is due). Beside each, the same SQL in the sqlite3 shell on the same database (the
 // shell's start included, as a user of the shell would see it).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "BenchRuns.h"
+#include "InstalledContent.h"
 #include "app/Guide.h"
 #include "app/database/contentIndex.h"
 #include "app/screens/aroundMe.h"
 #include "app/screens/mainSearch.h"
-#include "platform/storage/Zip.h"
 #include "platform/testing/Driver.h"
-#include "InstalledContent.h"
-#include "tools/contentgen/ContentLayout.h"
-#include "tools/contentgen/Generator.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-using nlohmann::json;
+using benchruns::Clock;
+using benchruns::msSince;
 
-using benchcontent::kDate;
 using benchcontent::kLanguage;
-using benchcontent::kSeed;
-using benchcontent::WorkFolder;
 constexpr int kScale = 20;
 constexpr double kLat = 45.99, kLon = -73.27;
 constexpr double kLargestRadiusKm = 225;
@@ -47,46 +35,15 @@ constexpr double kLargestRadiusKm = 225;
 constexpr const char* kTyped = "cedre";
 constexpr const char* kKey = "s";
 
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-// The documents folder of an earlier run with the scale-20 French content installed.
-const fs::path& installedDocuments() {
-    static const WorkFolder folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "valdoria-bench-search-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        const fs::path work = pattern;
-        valdoria::contentgen::GeneratorOptions options;
-        options.territoryFile = fs::path(VALDORIA_SOURCE_DIR) / "data/territory.json";
-        options.outDir = work / "server";
-        options.seed = kSeed;
-        options.scale = kScale;
-        options.date = kDate;
-        std::string error;
-        if (!valdoria::contentgen::generateContent(options, nullptr, &error)) throw std::runtime_error(error);
-        const fs::path docs = work / "documents";
-        fs::create_directories(docs);
-        for (const auto& name : valdoria::UpdateApp::dbTable) {
-            fs::path zip = options.outDir / valdoria::contentgen::kPackagesFolder / kLanguage / (name + ".zip");
-            if (!platform::Zip::unpackInto(zip, docs, platform::ZipProgressFn{}, &error)) throw std::runtime_error(error);
-        }
-        std::ifstream in(options.outDir / valdoria::contentgen::kVersionsFile);
-        const json versions = json::parse(in);
-        // Offline: the list's pictures stay placeholders, no fetch runs beside the frames.
-        json settings = {{"language", kLanguage}, {"offlineMode", "yes"}, {"queryRadius", kLargestRadiusKm}};
-        for (const auto& name : valdoria::UpdateApp::dbTable) settings["dbFile-" + name] = versions[name];
-        std::ofstream(docs / "dbVersions") << versions.dump();
-        std::ofstream(docs / "appSettings.params") << settings.dump();
-        return WorkFolder{work};
-    }();
-    return folder.root;
-}
+// Offline: the list's pictures stay placeholders, no fetch runs beside the frames.
+const benchcontent::ContentSetup kContent{kScale, {{"offlineMode", "yes"}, {"queryRadius", kLargestRadiusKm}}};
 
 std::unique_ptr<platform::Driver> bootGuide() {
     platform::DriverOptions options;
     options.language = kLanguage;
     options.resourceDir = benchcontent::resourceDir();
     options.settings["contentBase"] = benchcontent::kNoServer;
-    const fs::path docs = installedDocuments() / "documents";
+    const fs::path docs = benchcontent::installedDocuments(kContent);
     options.beforeStart = [docs](platform::System& sys) {
         const fs::path& own = sys.folders().documents;
         fs::copy(docs, own, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -112,11 +69,6 @@ S* scene(platform::Driver& d, const char* name) {
     return dynamic_cast<S*>(d.system().scenes().getScene(name));
 }
 
-void report(benchmark::State& state, std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-}
-
 // The query and the first tab's list at the largest radius, up to the first drawn frame.
 void BM_AroundMeLargestRadiusToFirstFrame(benchmark::State& state) {
     auto driver = bootGuide();
@@ -137,7 +89,7 @@ void BM_AroundMeLargestRadiusToFirstFrame(benchmark::State& state) {
         state.counters["places"] = static_cast<double>(screen->itemTable->size());
         state.counters["events"] = static_cast<double>(screen->eventTable->size());
     }
-    report(state, times);
+    benchruns::reportMedian(state, times);
 }
 BENCHMARK(BM_AroundMeLargestRadiusToFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
@@ -161,30 +113,12 @@ void BM_SearchKeystrokeToRedrawnList(benchmark::State& state) {
         state.SetIterationTime(ms / 1000);
         state.counters["rows"] = static_cast<double>(screen->itemTable->size());
     }
-    report(state, times);
+    benchruns::reportMedian(state, times);
 }
 BENCHMARK(BM_SearchKeystrokeToRedrawnList)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void runShell(benchmark::State& state, const std::string& dbFile, const std::string& sql) {
-    const std::string dbPath = (installedDocuments() / "documents" / dbFile).string();
-    std::vector<double> times;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        pid_t pid = 0;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {"sqlite3", dbPath.c_str(), sql.c_str(), nullptr};
-        if (posix_spawnp(&pid, "sqlite3", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0)
-            throw std::runtime_error("no sqlite3 shell");
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
-        const double ms = msSince(start);
-        times.push_back(ms);
-        state.SetIterationTime(ms / 1000);
-    }
-    report(state, times);
+    benchruns::timeSqliteShell(state, benchcontent::installedDocuments(kContent) / dbFile, sql);
 }
 
 std::string boxSql(double km) {

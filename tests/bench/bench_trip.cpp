@@ -5,47 +5,25 @@
 // frame drawn). Beside them, the same reads and writes of myTrip.db in the sqlite3
 // shell (the shell's start included, as a user of the shell would see it).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "BenchRuns.h"
 #include "InstalledContent.h"
 #include "app/Guide.h"
 #include "app/screens/userTrip.h"
-#include "platform/storage/SqliteDatabase.h"
 #include "platform/testing/Driver.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using benchruns::Clock;
+using benchruns::msSince;
 
 constexpr int kDays = 30;
 constexpr const char* kTripScene = "screens.userTrip";
-
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-void report(benchmark::State& state, std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-}
-
-std::vector<std::string> firstIds(const fs::path& file, const char* table, int count) {
-    auto db = platform::Database::openReadOnly(file);
-    std::vector<std::string> ids;
-    auto st = db ? db->prepare(std::string("SELECT id FROM ") + table + " ORDER BY id LIMIT :n") : std::nullopt;
-    if (st) st->bind("n", static_cast<std::int64_t>(count));
-    while (st && st->step()) ids.push_back(st->text(0).value_or(""));
-    if (static_cast<int>(ids.size()) < count) throw std::runtime_error(std::string("too few rows in ") + table);
-    return ids;
-}
 
 struct TripRun {
     std::unique_ptr<platform::Driver> driver;
@@ -63,27 +41,29 @@ TripRun bootWithTrip() {
     options.now = benchcontent::kNow;
     options.resourceDir = benchcontent::resourceDir();
     options.settings["contentBase"] = benchcontent::kNoServer;
-    const fs::path root = benchcontent::installedTemplate() / "template";
-    options.beforeStart = [root](platform::System& sys) {
-        fs::copy(root / "documents", sys.folders().documents,
+    const fs::path installed = benchcontent::installedDocuments();
+    options.beforeStart = [installed](platform::System& sys) {
+        fs::copy(installed, sys.folders().documents,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     };
     TripRun run;
     run.driver = std::make_unique<platform::Driver>(valdoria::makeGuide, std::move(options));
     run.driver->idle();
     const fs::path docs = run.driver->system().folders().documents;
-    const auto places = firstIds(docs / "data.db", "poi", 2);
-    const auto events = firstIds(docs / "events.db", "events", 1);
+    const auto places = benchcontent::firstIds(docs / "data.db", "poi", 2);
+    const auto events = benchcontent::firstIds(docs / "events.db", "events", 1);
     valdoria::UserDB& db = *run.guide().userDB;
     run.tripId = db.addTrip("Trente jours").value_or(0);
     for (int d = 2; d <= kDays; ++d) db.addDayToTrip(run.tripId, d);
-    for (valdoria::TripDayRow day : db.getTripDayListTable(run.tripId)) {
+    // All days in one transaction: a commit a day would sync the file thirty times a boot.
+    std::vector<valdoria::TripDayRow> days = db.getTripDayListTable(run.tripId);
+    for (valdoria::TripDayRow& day : days) {
         for (const auto& slot : valdoria::tripSlots()) {
             day.*slot.ids = places[0] + "," + places[1] + "," + events[0] + ",";
             day.*slot.types = "0,0,1,";
         }
-        db.updateTripDay(day);
     }
+    db.updateTripDays(days);
     return run;
 }
 
@@ -111,7 +91,7 @@ void BM_OpenThirtyDayTripToFirstFrame(benchmark::State& state) {
         run.driver->idle();
         state.ResumeTiming();
     }
-    report(state, times);
+    benchruns::reportMedian(state, times);
 }
 BENCHMARK(BM_OpenThirtyDayTripToFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
@@ -142,32 +122,14 @@ void BM_MoveBetweenDays(benchmark::State& state) {
         state.SetIterationTime(ms / 1000);
         there = !there;
     }
-    report(state, times);
+    benchruns::reportMedian(state, times);
 }
 BENCHMARK(BM_MoveBetweenDays)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // The sqlite3 shell on a copy of the same myTrip.db.
 void runShell(benchmark::State& state, const std::string& sql) {
     TripRun run = bootWithTrip();
-    const std::string db = (run.driver->system().folders().documents / "myTrip.db").string();
-    std::vector<double> times;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        pid_t pid = 0;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = {"sqlite3", db.c_str(), sql.c_str(), nullptr};
-        if (posix_spawnp(&pid, "sqlite3", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0)
-            throw std::runtime_error("no sqlite3 shell");
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
-        const double ms = msSince(start);
-        times.push_back(ms);
-        state.SetIterationTime(ms / 1000);
-    }
-    report(state, times);
+    benchruns::timeSqliteShell(state, run.driver->system().folders().documents / "myTrip.db", sql);
 }
 
 // What opening reads: the trip and its days.

@@ -7,9 +7,7 @@
 // comparison is of the work and not of a shared disk's sync queue (the install syncs
 // what it unpacked before publishing it; unzip does not).
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,12 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "BenchRuns.h"
 #include "app/database/PackageInstaller.h"
 #include "app/database/updateApp.h"
 #include "tools/contentgen/ContentLayout.h"
 #include "tools/contentgen/Generator.h"
-
-extern char** environ;
 
 namespace {
 
@@ -63,15 +60,7 @@ const fs::path& generated(int scale) {
 }
 
 void runUnzip(const fs::path& zip, const fs::path& dest) {
-    std::string zipText = zip.string(), destText = dest.string();
-    std::vector<char*> argv = {const_cast<char*>("unzip"), const_cast<char*>("-o"), const_cast<char*>("-q"),
-                               zipText.data(), const_cast<char*>("-d"), destText.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "unzip", nullptr, nullptr, argv.data(), environ) != 0) throw std::runtime_error("no unzip");
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error("unzip failed on " + zipText);
-    }
+    benchruns::runProgram({"unzip", "-o", "-q", zip.string(), "-d", dest.string()});
 }
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
