@@ -1,17 +1,20 @@
 #pragma once
 // The app object: the one owner of every module of the guide. It holds no logic
 // of its own beyond making the modules in order; start-up lives in the entry
-// module (app/Main). Modules reach each other through it by the names the app's
-// documents give them (appProps, uiLib, helperLib, gpsLib, query, userDB...).
-// Tests build a fresh Guide per test.
+// module (app/Main). Each module is given what it uses when it is made; only the
+// screens and the entry module reach modules through the app object, by the names
+// the app's documents give them (appProps, uiLib, helperLib, gpsLib, query,
+// userDB...). Tests build a fresh Guide per test.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/GuideConfig.h"
 #include "app/Main.h"
-#include "app/MainParams.h"
 #include "app/database/query.h"
 #include "app/database/updateApp.h"
 #include "app/database/userDB.h"
+#include "app/libs/MainParams.h"
 #include "app/libs/adsLib.h"
 #include "app/libs/dateLib.h"
 #include "app/libs/downloadLib.h"
@@ -39,32 +42,44 @@
 
 namespace valdoria {
 
+class Guide;
+
+// The guide's screens, which know the app object and so are handed to it by its
+// maker (app/screens/ScreenRegistry.cpp): the factories of every scene name, and
+// the change of screen that shows a screen already up with the params asked for.
+struct GuideScreens {
+    std::function<void(Guide&)> registerAll;
+    std::function<void(platform::SceneManager&, const std::string&, platform::SceneOptions)> goTo;
+};
+
 class Guide : public platform::App {
 public:
-    Guide();
+    explicit Guide(GuideScreens screens);
     ~Guide() override;
 
     // Called once by the host: makes the modules and runs start-up.
     void start(platform::System& system) override;
 
     platform::System& sys() const { return *sys_; }
+    const GuideScreens& screens() const { return screens_; }
 
-    // Modules, added here as they are built (each a class of its own file under
-    // app/<folder>/, constructed with the Guide):
+    // Modules (each a class of its own file under app/<folder>/). start() makes them in
+    // this order, each after the modules it is given, so none ever sees an empty slot;
+    // they go in the reverse order.
     GuideConfig config;
     MainParams gMainParams;
-    // The settings store "appSettings.params", made and loaded by start-up.
+    // The settings store "appSettings.params"; start-up loads it.
     std::unique_ptr<PropertyMgr> appProps;
+    std::unique_ptr<Localization> localization;
     std::unique_ptr<UiLib> uiLib;
-    std::unique_ptr<UiWidget> uiWidget;
     std::unique_ptr<ImgLib> imgLib;
     std::unique_ptr<ImgCarousel> imgCarousel;
-    std::unique_ptr<HelperLib> helperLib;
     std::unique_ptr<GpsLib> gpsLib;
+    std::unique_ptr<HelperLib> helperLib;
+    std::unique_ptr<UiWidget> uiWidget;
+    std::unique_ptr<Map> map;
     std::unique_ptr<DateLib> dateLib;
     std::unique_ptr<FileLib> fileLib;
-    std::unique_ptr<Map> map;
-    std::unique_ptr<Localization> localization;
     std::unique_ptr<Query> query;
     std::unique_ptr<UserDB> userDB;
     std::unique_ptr<Cloud> cloud;
@@ -83,10 +98,11 @@ public:
     std::unique_ptr<Main> main;
 
 private:
+    GuideScreens screens_;
     platform::System* sys_ = nullptr;
 };
 
-// The factory the hosts and the test driver take.
+// The factory the hosts and the test driver take: the guide with its screens.
 std::unique_ptr<platform::App> makeGuide();
 
 }  // namespace valdoria

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "app/Console.h"
+#include "platform/core/Console.h"
 #include "platform/storage/AtomicFile.h"
 
 namespace valdoria {
@@ -48,7 +48,7 @@ GuideConfig guideConfigFrom(const nlohmann::json& settings, const std::filesyste
         auto text = platform::readFile(configFile);
         auto file = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
         if (file.is_object()) takeAll(file, config);
-        else consoleLog("config: " + configFile.string() + " is not a JSON object; the built-in values apply");
+        else platform::consoleLog("config: " + configFile.string() + " is not a JSON object; the built-in values apply");
     }
     takeAll(settings, config);
     return config;

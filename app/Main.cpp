@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Console.h"
 #include "app/Guide.h"
-#include "app/screens/Screen.h"
+#include "platform/core/Console.h"
 #include "platform/storage/AtomicFile.h"
 
 namespace valdoria {
@@ -32,11 +31,11 @@ void Main::start() {
     // The commentary plays under other apps' sound, not in place of it.
     sys.audio().setMixMode(platform::AudioMixMode::Ambient);
     buildMainParams();
-    if (!guide_.config.launchUrl.empty()) consoleLog("launched with the link " + guide_.config.launchUrl);
+    if (!guide_.config.launchUrl.empty()) platform::consoleLog("launched with the link " + guide_.config.launchUrl);
     sys.statusBar().setMode(platform::StatusBarMode::Translucent);
     // Before anything saves: what interrupted saves of earlier runs left goes first.
     if (int swept = platform::sweepInterruptedSaves(sys.folders().documents); swept > 0) {
-        consoleLog("removed " + std::to_string(swept) + " temporary files of interrupted saves");
+        platform::consoleLog("removed " + std::to_string(swept) + " temporary files of interrupted saves");
     }
     guide_.uiLib->init();
     guide_.helperLib->initUserPref();
@@ -76,7 +75,7 @@ void Main::loadSettings() {
     if (!props.get(kLegacyPasswordKey).is_null()) {
         props.removeProp(kLegacyPasswordKey);
         props.save();
-        consoleLog("settings: removed a stored account password; the session token is the account's credential");
+        platform::consoleLog("settings: removed a stored account password; the session token is the account's credential");
     }
 }
 
@@ -117,7 +116,7 @@ void Main::onSystemEvent(const platform::SystemEvent& event) {
         guide_.meteoLib->flushCache();
         guide_.statistics->startApp("resume");
     } else if (event.type == "applicationOpen") {
-        consoleLog("opened with the link " + event.url);
+        platform::consoleLog("opened with the link " + event.url);
     }
 }
 
@@ -151,7 +150,7 @@ void Main::handlePush(const PushPayload& payload) {
 void Main::openPushTarget(const PushTarget& target) {
     guide_.statistics->performActionOnItem(target.ref, target.itemId);
     // The item screen may be the one shown, with another item: goToScreen shows the one asked for.
-    goToScreen(guide_.sys().scenes(), target.scene, platform::SceneOptions{kPushEffect, kPushEffectMs, target.params});
+    guide_.screens().goTo(guide_.sys().scenes(), target.scene, platform::SceneOptions{kPushEffect, kPushEffectMs, target.params});
 }
 
 }  // namespace valdoria

@@ -1,6 +1,6 @@
 #include "app/PushPayload.h"
 
-#include "app/Console.h"
+#include "platform/core/Console.h"
 #include "platform/native/UrlSchemes.h"
 
 namespace valdoria {
@@ -40,7 +40,7 @@ std::optional<PushTarget> pushTargetOf(const PushPayload& payload) {
     }
     if (payload.goURL) {
         if (!platform::isWebUrl(*payload.goURL)) {
-            consoleLog("push: ignored goURL \"" + *payload.goURL + "\": only http and https addresses are opened");
+            platform::consoleLog("push: ignored goURL \"" + *payload.goURL + "\": only http and https addresses are opened");
             return std::nullopt;
         }
         return PushTarget{"pushUrl", *payload.goURL, "screens.embedWebsite", {{"url", *payload.goURL}}};

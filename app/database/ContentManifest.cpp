@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Console.h"
 #include "app/database/PackageCheck.h"
+#include "platform/core/Console.h"
 #include "platform/storage/Folders.h"
 #include "platform/storage/JsonFile.h"
 #include "platform/storage/ZipPlan.h"
@@ -55,7 +55,7 @@ std::vector<std::string> recordInstall(const fs::path& documents, const std::str
     }
     std::string why;
     if (!platform::saveJson(file, manifest, platform::kOwnerOnlyPerms, &why)) {
-        consoleLog("update: cannot record the files of " + package + ": " + why);
+        platform::consoleLog("update: cannot record the files of " + package + ": " + why);
     }
     return removed;
 }

@@ -47,7 +47,7 @@ std::vector<CircuitStopRow> loadCircuitStops(const std::filesystem::path& stopDa
     std::string why;
     auto db = platform::Database::openReadOnly(stopDatabase, &why);
     if (!db) {
-        consoleLog("cannot open " + stopDatabase.filename().string() + ": " + why);
+        platform::consoleLog("cannot open " + stopDatabase.filename().string() + ": " + why);
         return {};
     }
     if (!db->tableExists("poi")) return {};

@@ -1,7 +1,7 @@
 #include "app/database/contentConnections.h"
 
-#include "app/Console.h"
 #include "app/database/contentIndex.h"
+#include "platform/core/Console.h"
 
 namespace valdoria {
 
@@ -18,7 +18,7 @@ ContentConnections::Open ContentConnections::open(const fs::path& file) {
     std::string why;
     auto db = platform::Database::openReadOnly(file, &why);
     if (!db) {
-        consoleLog("cannot open " + file.filename().string() + ": " + why);
+        platform::consoleLog("cannot open " + file.filename().string() + ": " + why);
         return {};
     }
     auto [it, added] = entries_.emplace(file, Entry{*identity, std::move(*db), false});

@@ -95,7 +95,7 @@ Query::Query(QueryContext context) : context_(context), connections_(context.fol
 Query::~Query() = default;
 
 nlohmann::json Query::setting(const std::string& key) const {
-    return context_.appProps ? context_.appProps->get(key) : nlohmann::json();
+    return context_.appProps.get(key);
 }
 
 std::string Query::today() const { return DateLib(context_.clock, nullptr).getCurrentDate(); }
@@ -120,7 +120,7 @@ ThematicResult Query::queryEvents(const ThematicQuery& q) const {
         int y = month <= *m ? year : year + 1;
         c.andAlso(dateCondition(monthDay(y, *m, "01"), monthDay(y, *m, "31")));
     } else {
-        consoleLog("queryEvents: no date window " + q.when.dump());
+        platform::consoleLog("queryEvents: no date window " + q.when.dump());
         return {};
     }
     ThematicResult result;

@@ -52,8 +52,7 @@ struct AroundMeResult {
 // What the queries read from the rest of the guide at each call.
 struct QueryContext {
     const platform::Folders& folders;
-    // The settings store (the search scope); made by start-up, so it may still be empty.
-    const std::unique_ptr<PropertyMgr>& appProps;
+    const PropertyMgr& appProps;  // the settings store (the search scope)
     const GpsLib& gpsLib;  // the current position and the region rings
     const platform::Clock& clock;
 };
@@ -125,7 +124,7 @@ public:
     bool isSurveyAvailable(const std::string& path) const;
 
 private:
-    // The appProps value of key; null while unset or before the store exists.
+    // The appProps value of key; null while unset.
     nlohmann::json setting(const std::string& key) const;
     // The search scope's kind: "aroundMe" (also while unset), "city" or anything else for the region.
     std::string searchScope() const;

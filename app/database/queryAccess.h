@@ -9,12 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Console.h"
 #include "app/database/contentConnections.h"
 #include "app/database/contentIndex.h"
 #include "app/database/queryCondition.h"
 #include "app/database/rowReader.h"
 #include "app/libs/gpsLib.h"
+#include "platform/core/Console.h"
 #include "platform/storage/Sqlite.h"
 
 namespace valdoria::queryAccess {
@@ -60,12 +60,12 @@ std::optional<std::vector<Row>> select(platform::Database& db, std::string_view 
     std::string why;
     auto st = db.prepare("SELECT * FROM \"" + std::string(table) + "\"" + condition.sql(), &why);
     if (!st || !condition.bindTo(*st)) {
-        consoleLog("query on " + std::string(table) + " failed: " + (st ? st->error() : why));
+        platform::consoleLog("query on " + std::string(table) + " failed: " + (st ? st->error() : why));
         return std::nullopt;
     }
     RowReader<Row> reader(*st, fields);
     std::vector<Row> rows = reader.readAll(*st);
-    if (st->failed()) consoleLog("query on " + std::string(table) + " failed: " + st->error());
+    if (st->failed()) platform::consoleLog("query on " + std::string(table) + " failed: " + st->error());
     return rows;
 }
 

@@ -4,10 +4,14 @@
 #include <cstring>
 #include <system_error>
 
-#include "app/Console.h"
-#include "app/Guide.h"
 #include "app/database/ContentManifest.h"
 #include "app/database/DbVersions.h"
+#include "app/libs/fileLib.h"
+#include "app/libs/propertyMgr.h"
+#include "app/libs/uiLib.h"
+#include "app/localization/localization.h"
+#include "platform/core/Console.h"
+#include "platform/host/System.h"
 #include "platform/net/Url.h"
 #include "platform/storage/AtomicFile.h"
 
@@ -34,7 +38,7 @@ std::string packageNameOf(const PackageEntry& entry) {
 }
 }  // namespace
 
-UpdateApp::UpdateApp(Guide& guide) : guide_(guide), installer_(guide.sys().loop()) {}
+UpdateApp::UpdateApp(UpdateAppContext context) : ctx_(std::move(context)), installer_(ctx_.sys.loop()) {}
 
 UpdateApp::~UpdateApp() {
     *alive_ = false;
@@ -57,15 +61,15 @@ void UpdateApp::sweepAbandoned() {
     abandoned_.clear();
 }
 
-fs::path UpdateApp::documentsPath(const std::string& name) const { return guide_.sys().folders().documents / name; }
+fs::path UpdateApp::documentsPath(const std::string& name) const { return ctx_.sys.folders().documents / name; }
 
 std::string UpdateApp::text(const std::string& key) const {
-    return guide_.localization ? guide_.localization->get(key).value_or("") : "";
+    return ctx_.localization.get(key).value_or("");
 }
 
 std::string UpdateApp::versionsUrl() const {
-    std::string base = platform::Url::build(guide_.config.contentBase, kVersionsPathElements);
-    return base + kNoCacheQuery + std::to_string(guide_.sys().clock().epochSeconds());
+    std::string base = platform::Url::build(ctx_.contentBase, kVersionsPathElements);
+    return base + kNoCacheQuery + std::to_string(ctx_.sys.clock().epochSeconds());
 }
 
 // --- The versions file.
@@ -73,13 +77,13 @@ std::string UpdateApp::versionsUrl() const {
 void UpdateApp::getDBVersion() {
     abandonDownload(dbVersionFileId, versionsDownload_);
     dbVersionDownloadState = kRunning;
-    auto temporary = guide_.fileLib->temporaryPath(guide_.fileLib->getUniqueFileName());
+    auto temporary = ctx_.fileLib.temporaryPath(ctx_.fileLib.getUniqueFileName());
     if (!temporary) {
         dbVersionDownloadState = kFailed;
         return;
     }
     versionsDownload_ = *temporary;
-    dbVersionFileId = guide_.sys().http().download(
+    dbVersionFileId = ctx_.sys.http().download(
         versionsUrl(), *temporary, nullptr, [this](const platform::DownloadResult& result) { onVersionsDownloaded(result); });
 }
 
@@ -89,7 +93,7 @@ void UpdateApp::onVersionsDownloaded(const platform::DownloadResult& result) {
     sweepAbandoned();
     if (!result.ok) {
         // Only a whole 2xx answer is saved by the download: an error page never reaches here.
-        consoleLog("update: the versions file was not fetched: " +
+        platform::consoleLog("update: the versions file was not fetched: " +
                    (result.errorMessage.empty() ? "status " + std::to_string(result.status) : result.errorMessage));
         dbVersionDownloadState = kFailed;
         return;
@@ -99,10 +103,10 @@ void UpdateApp::onVersionsDownloaded(const platform::DownloadResult& result) {
     // A body that is not a versions file (a portal's page, a cut answer, "{}") does not replace a good one.
     std::string why;
     if (!body || !parseDbVersions(*body)) {
-        consoleLog("update: the versions file that came is not a JSON object with a package address; the stored one stays");
+        platform::consoleLog("update: the versions file that came is not a JSON object with a package address; the stored one stays");
         dbVersionDownloadState = kFailed;
     } else if (!platform::writeFileAtomic(documentsPath(kVersionsFile), *body, platform::kOwnerOnlyPerms, &why)) {
-        consoleLog("update: cannot store the versions file: " + why);
+        platform::consoleLog("update: cannot store the versions file: " + why);
         dbVersionDownloadState = kFailed;
     } else {
         dbVersionDownloadState = kDone;
@@ -114,10 +118,10 @@ std::optional<std::vector<PackageEntry>> UpdateApp::staleEntries(const UpdateOpt
     if (!body) return std::nullopt;
     auto versions = parseDbVersions(*body);
     if (!versions) {
-        consoleLog("update: the stored versions file is not one with a usable package address");
+        platform::consoleLog("update: the stored versions file is not one with a usable package address");
         return std::nullopt;
     }
-    const std::string language = guide_.localization->getLanguage();
+    const std::string language = ctx_.localization.getLanguage();
     std::vector<PackageEntry> entries;
     for (const auto& name : dbTable) {
         const json stamp = versions->stamp(name);
@@ -127,9 +131,9 @@ std::optional<std::vector<PackageEntry>> UpdateApp::staleEntries(const UpdateOpt
         // A package installed in another language is stale whatever its stamp: a language
         // change whose download of it failed must fetch it again. Content installed before
         // languages were recorded is taken as the current language's.
-        json installedLanguage = guide_.appProps->get(kStampLanguagePrefix + name);
+        json installedLanguage = ctx_.appProps.get(kStampLanguagePrefix + name);
         bool otherLanguage = installedLanguage.is_string() && installedLanguage != json(language);
-        if (!options.ignoreTimeStamp && !otherLanguage && guide_.appProps->get(key) == stamp) continue;
+        if (!options.ignoreTimeStamp && !otherLanguage && ctx_.appProps.get(key) == stamp) continue;
         entries.push_back({versions->packageUrl(language, name), stamp, key});
     }
     return entries;
@@ -141,7 +145,7 @@ void UpdateApp::downloadDB(const PackageEntry& entry, const std::string& title) 
     abandonDownload(dbFileId, packageDownload_);
     abandonDownload(installJob_, installedZip_);
     dbDownloadState = kRunning;
-    auto temporary = guide_.fileLib->temporaryPath(guide_.fileLib->getUniqueFileName());
+    auto temporary = ctx_.fileLib.temporaryPath(ctx_.fileLib.getUniqueFileName());
     if (!temporary) {
         if (run_) run_->anyFailed = true;
         dbDownloadState = kFailed;
@@ -153,9 +157,9 @@ void UpdateApp::downloadDB(const PackageEntry& entry, const std::string& title) 
         constexpr double kWhole = 100;
         long percent = total == 0 ? static_cast<long>(kWhole)
                                   : std::lround(static_cast<double>(done) / static_cast<double>(total) * kWhole);
-        guide_.uiLib->displayHourGlass({UiLib::HourGlassParams::kSetTexts, 1, std::to_string(percent) + "%", title});
+        ctx_.uiLib.displayHourGlass({UiLib::HourGlassParams::kSetTexts, 1, std::to_string(percent) + "%", title});
     };
-    dbFileId = guide_.sys().http().download(entry.path, *temporary, onProgress,
+    dbFileId = ctx_.sys.http().download(entry.path, *temporary, onProgress,
                                             [this, entry](const platform::DownloadResult& result) {
                                                 onPackageDownloaded(entry, result);
                                             });
@@ -166,7 +170,7 @@ void UpdateApp::onPackageDownloaded(const PackageEntry& entry, const platform::D
     packageDownload_.clear();
     sweepAbandoned();
     if (!result.ok) {
-        consoleLog("update: " + entry.path + " was not fetched: " +
+        platform::consoleLog("update: " + entry.path + " was not fetched: " +
                    (result.errorMessage.empty() ? "status " + std::to_string(result.status) : result.errorMessage));
         if (run_) run_->anyFailed = true;
         dbDownloadState = kFailed;
@@ -177,11 +181,11 @@ void UpdateApp::onPackageDownloaded(const PackageEntry& entry, const platform::D
     // The index build is the install's long step: the hour-glass shows its share.
     auto onIndexProgress = [this, title = packageTitle_](double share) {
         constexpr double kWhole = 100;
-        guide_.uiLib->displayHourGlass(
+        ctx_.uiLib.displayHourGlass(
             {UiLib::HourGlassParams::kSetTexts, 1, std::to_string(std::lround(share * kWhole)) + "%", title});
     };
     installJob_ = installer_.installAsync(
-        zip, guide_.sys().folders().documents,
+        zip, ctx_.sys.folders().documents,
         [this, entry, zip](const InstallResult& installed) { onPackageInstalled(entry, zip, installed); },
         onIndexProgress);
 }
@@ -190,18 +194,18 @@ void UpdateApp::onPackageInstalled(const PackageEntry& entry, const fs::path& zi
     installJob_ = {};
     installedZip_.clear();
     removeQuietly(zip);
-    for (const auto& note : result.notes) consoleLog("update: " + note);
+    for (const auto& note : result.notes) platform::consoleLog("update: " + note);
     if (result.ok) {
-        guide_.fileLib->setAppleCloudStorageState(result.files);
+        ctx_.fileLib.setAppleCloudStorageState(result.files);
         const std::string name = packageNameOf(entry);
-        for (const auto& gone : contentManifest::recordInstall(guide_.sys().folders().documents, name, result.files)) {
-            consoleLog("update: removed " + gone + ", which no package lists any more");
+        for (const auto& gone : contentManifest::recordInstall(ctx_.sys.folders().documents, name, result.files)) {
+            platform::consoleLog("update: removed " + gone + ", which no package lists any more");
         }
-        guide_.appProps->set(entry.timeStampProp, entry.timeStamp);
-        guide_.appProps->set(kStampLanguagePrefix + name, guide_.localization->getLanguage());
+        ctx_.appProps.set(entry.timeStampProp, entry.timeStamp);
+        ctx_.appProps.set(kStampLanguagePrefix + name, ctx_.localization.getLanguage());
         if (run_) run_->anyInstalled = true;
     } else {
-        consoleLog("update: " + entry.path + " was not installed, the installed content stays: " + result.error);
+        platform::consoleLog("update: " + entry.path + " was not installed, the installed content stays: " + result.error);
         if (run_) run_->anyFailed = true;
     }
     dbDownloadState = kDone;
@@ -211,7 +215,7 @@ void UpdateApp::onPackageInstalled(const PackageEntry& entry, const fs::path& zi
 
 void UpdateApp::downloadUpdates(const UpdateOptions& options, std::function<void()> onFailure) {
     if (run_) {
-        consoleLog("update: a run is already on; this one is not started");
+        platform::consoleLog("update: a run is already on; this one is not started");
         return;
     }
     Run run;
@@ -242,19 +246,19 @@ void UpdateApp::downloadUpdates(const UpdateOptions& options, std::function<void
 }
 
 void UpdateApp::showOwnHourGlass() {
-    if (!ownsHourGlass_) guide_.uiLib->displayHourGlass({UiLib::HourGlassParams::kShow, 1, "", ""});
+    if (!ownsHourGlass_) ctx_.uiLib.displayHourGlass({UiLib::HourGlassParams::kShow, 1, "", ""});
     ownsHourGlass_ = true;
 }
 
 void UpdateApp::hideHourGlass() {
-    guide_.uiLib->displayHourGlass({UiLib::HourGlassParams::kHide, 1, "", ""});
+    ctx_.uiLib.displayHourGlass({UiLib::HourGlassParams::kHide, 1, "", ""});
     ownsHourGlass_ = false;
 }
 
 void UpdateApp::askThenRun(Run run) {
     std::weak_ptr<bool> alive = alive_;
     auto pending = std::make_shared<Run>(std::move(run));
-    guide_.sys().native().showAlert(text("update.perform"), text("update.newUpdateAvailable"),
+    ctx_.sys.native().showAlert(text("update.perform"), text("update.newUpdateAvailable"),
                                     {text("app.no"), text("app.yes")}, [this, alive, pending](int button) {
                                         auto a = alive.lock();
                                         if (!a || !*a) return;
@@ -275,7 +279,7 @@ void UpdateApp::runEntries(Run run) {
     run.options.doNotReinit = false;
     run_ = std::move(run);
     stepRun();
-    if (run_) run_->poll = guide_.sys().loop().setInterval(kPollMs, [this] { pollRun(); });
+    if (run_) run_->poll = ctx_.sys.loop().setInterval(kPollMs, [this] { pollRun(); });
 }
 
 void UpdateApp::pollRun() {
@@ -306,8 +310,8 @@ void UpdateApp::finish() {
     run_.reset();
     hideHourGlass();
     // The ads keep their table in memory; new ads must be read again.
-    if (run.anyInstalled) guide_.uiLib->flushAdsTable = true;
-    auto& native = guide_.sys().native();
+    if (run.anyInstalled) ctx_.uiLib.flushAdsTable = true;
+    auto& native = ctx_.sys.native();
     if (run.anyFailed && run.onFailure) {
         run.onFailure();
     } else if (run.anyFailed) {
@@ -315,8 +319,8 @@ void UpdateApp::finish() {
         // it again. Rebuilding every screen would show nothing new, so the run ends here.
         native.showAlert(text("network.updateData"), text("app.networkError"), {text("app.ok")});
     } else if (!run.options.doNotReinit) {
-        guide_.uiLib->flushAdsTable = true;
-        guide_.sys().scenes().gotoScene(kReInitScene, platform::SceneOptions{"", 0, nullptr});
+        ctx_.uiLib.flushAdsTable = true;
+        ctx_.sys.scenes().gotoScene(kReInitScene, platform::SceneOptions{"", 0, nullptr});
     } else if (run.options.showNoUpdateDialog) {
         native.showAlert(text("network.updateData"), text("update.none"), {text("app.ok")});
     }
@@ -324,17 +328,17 @@ void UpdateApp::finish() {
 
 void UpdateApp::endOnNetworkError() {
     hideHourGlass();
-    guide_.sys().native().showAlert(text("network.updateData"), text("app.networkError"), {text("app.ok")});
+    ctx_.sys.native().showAlert(text("network.updateData"), text("app.networkError"), {text("app.ok")});
 }
 
 void UpdateApp::firstTimeUpdate(const UpdateOptions& options) {
     if (run_) {
-        consoleLog("update: a run is already on; this one is not started");
+        platform::consoleLog("update: a run is already on; this one is not started");
         return;
     }
     showOwnHourGlass();
     getDBVersion();
-    versionPoll_ = guide_.sys().loop().setInterval(kPollMs, [this, options] {
+    versionPoll_ = ctx_.sys.loop().setInterval(kPollMs, [this, options] {
         if (dbVersionDownloadState == kDone) {
             dbVersionDownloadState.reset();
             versionPoll_.cancel();
@@ -365,9 +369,9 @@ int UpdateApp::validateDBIntegrity() const {
 }
 
 void UpdateApp::recordLanguageOfOlderStamps() {
-    PropertyMgr& props = *guide_.appProps;
+    PropertyMgr& props = ctx_.appProps;
     for (const auto& name : dbTable) {
-        if (!props.get(kStampPrefix + name).is_null()) props.setIfNilOnly(kStampLanguagePrefix + name, guide_.localization->getLanguage());
+        if (!props.get(kStampPrefix + name).is_null()) props.setIfNilOnly(kStampLanguagePrefix + name, ctx_.localization.getLanguage());
     }
 }
 

@@ -23,9 +23,26 @@
 #include "platform/core/Handle.h"
 #include "platform/net/HttpTypes.h"
 
+namespace platform {
+class System;
+}
+
 namespace valdoria {
 
-class Guide;
+class FileLib;
+class Localization;
+class PropertyMgr;
+class UiLib;
+
+// What the content update reads and calls beyond the device.
+struct UpdateAppContext {
+    platform::System& sys;
+    const Localization& localization;  // the alerts' texts and the packages' language
+    PropertyMgr& appProps;             // the installed packages' stamps
+    FileLib& fileLib;                  // the download files and the backup flags
+    UiLib& uiLib;                      // the hour-glass and the ads table's flush
+    const std::string& contentBase;    // the content server, below which the versions file is; read at each check
+};
 
 // The options of downloadUpdates and firstTimeUpdate. Callers only ever set options
 // to true, so an option that is set is one that is present.
@@ -64,7 +81,7 @@ public:
     // The package names in download order.
     static const std::vector<std::string> dbTable;
 
-    explicit UpdateApp(Guide& guide);
+    explicit UpdateApp(UpdateAppContext context);
     ~UpdateApp();
     UpdateApp(const UpdateApp&) = delete;
     UpdateApp& operator=(const UpdateApp&) = delete;
@@ -131,7 +148,7 @@ private:
     void finish();
     void endOnNetworkError();
 
-    Guide& guide_;
+    UpdateAppContext ctx_;
     PackageInstaller installer_;
     platform::Handle installJob_;
     std::filesystem::path versionsDownload_, packageDownload_, installedZip_;

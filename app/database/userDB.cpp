@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/Console.h"
 #include "app/database/query.h"
+#include "platform/core/Console.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Sqlite.h"
 
@@ -41,12 +41,12 @@ std::optional<Database> openUserFile(const std::filesystem::path& file, bool cre
     if (!create && !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     std::string why;
     auto db = Database::openReadWrite(file, create, &why);
-    if (!db) consoleLog("cannot open " + file.filename().string() + ": " + why);
+    if (!db) platform::consoleLog("cannot open " + file.filename().string() + ": " + why);
     return db;
 }
 
 void printFailure(const char* what, const Database& db) {
-    consoleLog(std::string(what) + " failed: " + std::to_string(sqlite3_errcode(db.raw())) + " " + db.lastError());
+    platform::consoleLog(std::string(what) + " failed: " + std::to_string(sqlite3_errcode(db.raw())) + " " + db.lastError());
 }
 
 // Runs a prepared write; false (and a console line) when it fails.
@@ -142,7 +142,7 @@ bool slotListsAgree(std::string_view ids, std::string_view types) {
 
 bool appendSlotItem(std::string& ids, std::string& types, const ItemRef& item) {
     if (item.itemId.empty() || item.itemId.find(',') != std::string::npos) {
-        consoleLog("a trip slot cannot hold the id \"" + item.itemId + "\"");
+        platform::consoleLog("a trip slot cannot hold the id \"" + item.itemId + "\"");
         return false;
     }
     ids += item.itemId + ",";
@@ -202,7 +202,7 @@ void UserDB::init() {
         Transaction transaction(*db);
         std::string why;
         if (!db->exec(schema.sql, &why) || !transaction.commit(&why)) {
-            consoleLog("cannot create the tables of " + schema.file + ": " + why);
+            platform::consoleLog("cannot create the tables of " + schema.file + ": " + why);
         }
     }
 }

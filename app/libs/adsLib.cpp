@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "app/Console.h"
 #include "app/database/query.h"
 #include "app/libs/UiButton.h"
 #include "app/libs/dateLib.h"
@@ -12,6 +11,7 @@
 #include "app/libs/uiWidget.h"
 #include "app/plugIns/statistics.h"
 #include "platform/anim/Transitions.h"
+#include "platform/core/Console.h"
 #include "platform/storage/Folders.h"
 
 namespace valdoria {
@@ -43,7 +43,7 @@ const std::optional<std::vector<AdRow>>& AdsLib::getAll() {
     }
     if (!adsTable_) {
         adsTable_ = c_.query.getAds();
-        if (!adsTable_) consoleLog("error callng select ads");
+        if (!adsTable_) platform::consoleLog("error callng select ads");
     }
     return adsTable_;
 }
@@ -75,7 +75,7 @@ double AdsLib::display(platform::Group* group, double y, double width, bool larg
     lastShown_.reset();
     const auto& ads = getAll();
     if (!ads) {
-        consoleLog("critical : no ads table!");
+        platform::consoleLog("critical : no ads table!");
         return 0;
     }
     if (!group) return 0;
@@ -86,7 +86,7 @@ double AdsLib::display(platform::Group* group, double y, double width, bool larg
     const std::string province = c_.gpsLib.countryAdminCode.value_or(
         content && content->countryAdminCode ? *content->countryAdminCode : std::string());
     if (c_.uiLib.landscapePhotoMode && c_.uiLib.screenH < kMinWideHeight && target != kHomeTarget) {
-        consoleLog("not enough space for the ads, flushed...");
+        platform::consoleLog("not enough space for the ads, flushed...");
         return 0;
     }
     for (const AdRow& row : *ads) {
@@ -94,7 +94,7 @@ double AdsLib::display(platform::Group* group, double y, double width, bool larg
         // An ad whose picture is missing is not shown nor counted as shown: the next one is.
         auto picture = pictureOf(row.img);
         if (!picture) {
-            consoleLog("ads: no picture for ad " + (row.id ? std::to_string(*row.id) : std::string("?")));
+            platform::consoleLog("ads: no picture for ad " + (row.id ? std::to_string(*row.id) : std::string("?")));
             continue;
         }
         c_.statistics.logAds("show", row.id ? nlohmann::json(*row.id) : nlohmann::json());

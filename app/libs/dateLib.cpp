@@ -6,7 +6,7 @@
 #include <ctime>
 #include <vector>
 
-#include "app/Console.h"
+#include "platform/core/Console.h"
 
 namespace valdoria {
 
@@ -187,7 +187,7 @@ std::string DateLib::openDateToString(std::string_view line) const {
     OpenDateInfo info = getOpenDateInfo(line);
     if (line.size() < kShortestLine || !isWellFormedDate(info.fromDate) || !isWellFormedDate(info.toDate) ||
         info.flags.size() != kFlagCount) {
-        consoleLog("error date string");
+        platform::consoleLog("error date string");
         return {};
     }
     const LanguageTable* table = language_ ? language_() : nullptr;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <system_error>
 
-#include "app/Console.h"
 #include "app/libs/uiLib.h"
 #include "app/localization/localization.h"
 #include "app/plugIns/statistics.h"
+#include "platform/core/Console.h"
 #include "platform/host/System.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/BackupExclusion.h"
@@ -90,26 +90,26 @@ std::optional<std::string> DownloadLib::circuitFolderOf(const std::string& archi
 
 bool DownloadLib::iCircuit(const std::string& uId, const std::string& archiveName, const std::string& versionDate) {
     if (circuitTable.count(uId)) {
-        consoleLog("downloadLib:iCircuit - we already have the circuit in our table");
+        platform::consoleLog("downloadLib:iCircuit - we already have the circuit in our table");
         return false;
     }
     auto text = platform::readFile(ctx_.sys.folders().documents / kVersionsFile);
     if (!text) {
-        consoleLog("downloadLib:iCircuit - we do not have any dbversion file, so we cannot locate the download path!");
+        platform::consoleLog("downloadLib:iCircuit - we do not have any dbversion file, so we cannot locate the download path!");
         return true;
     }
     json versions = json::parse(*text, nullptr, false);
     // The address comes from the content server: only a web address is fetched.
     if (!versions.is_object() || !versions.contains("path") || !versions["path"].is_string() ||
         !platform::isHttpUrl(versions["path"].get<std::string>())) {
-        consoleLog("downloadLib:iCircuit - error opening dbVersion file");
+        platform::consoleLog("downloadLib:iCircuit - error opening dbVersion file");
         return true;
     }
     // The name comes from the content: it must be one plain name, for it names the
     // folder that the archive replaces and that the circuit screen removes.
     auto folder = circuitFolderOf(archiveName);
     if (!folder) {
-        consoleLog("downloadLib:iCircuit - the archive name " + archiveName + " is not a plain circuit name");
+        platform::consoleLog("downloadLib:iCircuit - the archive name " + archiveName + " is not a plain circuit name");
         lastFailure[uId] = "bad archive name";
         return true;
     }
@@ -196,7 +196,7 @@ void DownloadLib::fail(const std::string& uId, const fs::path& archive, const st
     std::error_code ec;
     fs::remove(archive, ec);
     lastFailure[uId] = why;
-    consoleLog("downloadLib:iCircuit - the package of " + uId + " is refused: " + why);
+    platform::consoleLog("downloadLib:iCircuit - the package of " + uId + " is refused: " + why);
 }
 
 void DownloadLib::removeiCircuit(const std::string& uId) {

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "app/Console.h"
+#include "platform/core/Console.h"
 #include "platform/storage/BackupExclusion.h"
 
 namespace valdoria {
@@ -35,11 +35,11 @@ FileLib::FileLib(const platform::Folders& folders) : folders_(folders) {}
 std::optional<fs::path> FileLib::pathOf(std::string_view name, platform::BaseDir baseFolder) const {
     auto path = folders_.join(baseFolder, name);
     if (!path) {
-        consoleLog("fileLib: refused the name \"" + std::string(name) + "\", which leaves its folder");
+        platform::consoleLog("fileLib: refused the name \"" + std::string(name) + "\", which leaves its folder");
         return std::nullopt;
     }
     if (passesThroughLink(folders_.base(baseFolder), *path)) {
-        consoleLog("fileLib: refused the name \"" + std::string(name) + "\", which passes through a link");
+        platform::consoleLog("fileLib: refused the name \"" + std::string(name) + "\", which passes through a link");
         return std::nullopt;
     }
     return path;
@@ -52,18 +52,18 @@ bool FileLib::fileExist(std::string_view name, platform::BaseDir baseFolder) con
 }
 
 void FileLib::removeFolder(std::string_view name, platform::BaseDir baseFolder) const {
-    consoleLog("fileLib:removeFolder");
+    platform::consoleLog("fileLib:removeFolder");
     auto path = pathOf(name, baseFolder);
     if (!path) return;
     std::error_code ec;
     auto status = fs::symlink_status(*path, ec);
     if (!fs::exists(status)) return;
     if (baseFolder == platform::BaseDir::Resource) {
-        consoleLog("Error removing file: " + path->string() + ":the resource folder is read-only");
+        platform::consoleLog("Error removing file: " + path->string() + ":the resource folder is read-only");
         return;
     }
     if (!fs::is_directory(status)) {
-        consoleLog("Error removing file: " + path->string() + ":not a folder");
+        platform::consoleLog("Error removing file: " + path->string() + ":not a folder");
         return;
     }
     for (fs::directory_iterator it(*path, ec), end; !ec && it != end; it.increment(ec)) {
@@ -72,15 +72,15 @@ void FileLib::removeFolder(std::string_view name, platform::BaseDir baseFolder) 
         std::string entryName = it->path().filename().string();
         std::error_code removeEc;
         if (fs::remove(it->path(), removeEc))
-            consoleLog(entryName + " removed " + it->path().string());
+            platform::consoleLog(entryName + " removed " + it->path().string());
         else
-            consoleLog("Error removing file: " + entryName + ":" + removeEc.message());
+            platform::consoleLog("Error removing file: " + entryName + ":" + removeEc.message());
     }
     std::error_code removeEc;
     if (fs::remove(*path, removeEc))
-        consoleLog(path->string() + " removed");
+        platform::consoleLog(path->string() + " removed");
     else
-        consoleLog("Error removing file: " + path->string() + ":" + removeEc.message());
+        platform::consoleLog("Error removing file: " + path->string() + ":" + removeEc.message());
 }
 
 void FileLib::disableAppleCloudStorage(std::string_view name) const {
@@ -88,7 +88,7 @@ void FileLib::disableAppleCloudStorage(std::string_view name) const {
     if (!path) return;
     std::string error;
     if (!platform::setExcludedFromBackup(*path, true, &error))
-        consoleLog("unable to disable apple cloud storage: " + error);
+        platform::consoleLog("unable to disable apple cloud storage: " + error);
 }
 
 void FileLib::setAppleCloudStorageState(const std::optional<std::vector<std::string>>& names) const {

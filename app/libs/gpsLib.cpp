@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Console.h"
 #include "app/libs/gpsRegionData.h"
+#include "platform/core/Console.h"
 #include "platform/host/System.h"
 #include "platform/net/Url.h"
 
@@ -162,7 +162,7 @@ void GpsLib::getCountryCode(double lat, double lon) {
     std::string base = service.is_object() ? service.value("url", "") : "";
     std::string user = service.is_object() ? service.value("username", "") : "";
     if (!platform::isHttpUrl(base)) {
-        consoleLog("gpsLib:getCountryCode: no country lookup service is set");
+        platform::consoleLog("gpsLib:getCountryCode: no country lookup service is set");
         getCountryCodeState = -1;
         return;
     }
@@ -176,7 +176,7 @@ void GpsLib::getCountryCode(double lat, double lon) {
         nlohmann::json answer = r.succeeded() && !r.body.empty() ? nlohmann::json::parse(r.body, nullptr, false)
                                                                  : nlohmann::json();
         if (!answer.is_object()) {
-            consoleLog("gpsLib:getCountryCode: no usable answer " + r.errorMessage);
+            platform::consoleLog("gpsLib:getCountryCode: no usable answer " + r.errorMessage);
             getCountryCodeState = -1;
             return;
         }

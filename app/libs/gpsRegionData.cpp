@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Console.h"
 #include "app/libs/gpsLib.h"
+#include "platform/core/Console.h"
 
 namespace valdoria {
 
@@ -56,14 +56,14 @@ std::vector<RegionEntry> regionRingsOf(std::string_view territoryJson) {
     std::vector<RegionEntry> regions;
     nlohmann::json territory = nlohmann::json::parse(territoryJson, nullptr, false);
     if (!territory.is_object() || !territory.contains("regions") || !territory["regions"].is_array()) {
-        consoleLog("gpsRegionData: the territory data has no regions");
+        platform::consoleLog("gpsRegionData: the territory data has no regions");
         return regions;
     }
     for (const auto& region : territory["regions"]) {
         auto ring = region.is_object() ? flatRing(region.value("ring", nlohmann::json())) : std::nullopt;
         const nlohmann::json id = region.is_object() ? region.value("id", nlohmann::json()) : nlohmann::json();
         if (!ring || !isIntId(id)) {
-            consoleLog("gpsRegionData: skipped a region without an id or a ring");
+            platform::consoleLog("gpsRegionData: skipped a region without an id or a ring");
             continue;
         }
         const nlohmann::json key = region.value("key", nlohmann::json());

@@ -3,9 +3,14 @@
 #include <cstdio>
 #include <regex>
 
-#include "app/Console.h"
-#include "app/Guide.h"
+#include "app/libs/MainParams.h"
 #include "app/libs/fileLib.h"
+#include "app/libs/gpsLib.h"
+#include "app/libs/propertyMgr.h"
+#include "app/libs/uiLib.h"
+#include "app/localization/localization.h"
+#include "platform/core/Console.h"
+#include "platform/host/System.h"
 #include "platform/net/Url.h"
 
 namespace valdoria {
@@ -26,20 +31,20 @@ std::string coordinateText(double v) {
 
 }  // namespace
 
-HelperLib::HelperLib(Guide& guide) : guide_(guide) {}
+HelperLib::HelperLib(HelperLibContext context) : ctx_(context) {}
 HelperLib::~HelperLib() = default;
 
 std::unique_ptr<BackButtonStack> HelperLib::createStack() { return std::make_unique<BackButtonStack>(); }
 
 void HelperLib::initHardwareBackKey() {
-    const std::string& platform = guide_.uiLib->platformName;
+    const std::string& platform = ctx_.uiLib.platformName;
     // The desktop simulators, Windows and Mac alike, have the key too (the window's Escape).
     if (platform != platform::kPlatformAndroid && platform != platform::kPlatformWindowsSimulator &&
         platform != platform::kPlatformMacSimulator)
         return;
     isBackKey = true;
     backButtonStack = createStack();
-    keyListener_ = guide_.sys().runtime().key.connect(
+    keyListener_ = ctx_.sys.runtime().key.connect(
         [this](const platform::KeyEvent& e) { return onKey(e.keyName, e.phase); });
 }
 
@@ -70,44 +75,44 @@ void HelperLib::clearAllBackButtonFromKeyHandler() {
 }
 
 void HelperLib::validateComposerTransition(platform::SceneOptions& options) const {
-    if (guide_.appProps && guide_.appProps->get("uiQuickTransition") == nlohmann::json(true)) options.effect.clear();
+    if (ctx_.appProps.get("uiQuickTransition") == nlohmann::json(true)) options.effect.clear();
 }
 
 void HelperLib::goBackFromScene(const std::string& sceneName, const std::string& effect) {
     platform::SceneOptions options{effect, static_cast<double>(defaultTransitionTime), nullptr};
     validateComposerTransition(options);
-    guide_.sys().scenes().gotoScene(sceneName, std::move(options));
+    ctx_.sys.scenes().gotoScene(sceneName, std::move(options));
 }
 
 void HelperLib::initUserPref() {
-    auto& params = guide_.gMainParams;
-    params.userPrefProps = initNewPropertyMgr(guide_.sys().folders(), kUserPrefFile);
+    auto& params = ctx_.mainParams;
+    params.userPrefProps = initNewPropertyMgr(ctx_.sys.folders(), kUserPrefFile);
     params.userPrefProps->load();
 }
 
 void HelperLib::showSurvey(const std::string& dbPath) {
-    consoleLog("helperLib:showSondage " + dbPath);
-    if (!FileLib(guide_.sys().folders()).fileExist(dbPath, platform::BaseDir::Documents)) return;
+    platform::consoleLog("helperLib:showSondage " + dbPath);
+    if (!FileLib(ctx_.sys.folders()).fileExist(dbPath, platform::BaseDir::Documents)) return;
     auto text = [this](const std::string& key) {
-        return guide_.localization ? guide_.localization->get(key).value_or("") : std::string();
+        return ctx_.localization.get(key).value_or("");
     };
-    guide_.sys().native().showAlert(
+    ctx_.sys.native().showAlert(
         text("sondage.title"), text("sondage.askPermission"), {text("app.no"), text("app.yes")},
         [this, dbPath](int index) {
             if (index != 2) return;
             platform::SceneOptions options{kSurveyEffect, kSurveyTransitionMs, {{"fileName", dbPath}}};
             validateComposerTransition(options);
-            guide_.sys().scenes().gotoScene(kSurveyScene, std::move(options));
+            ctx_.sys.scenes().gotoScene(kSurveyScene, std::move(options));
         });
 }
 
 std::string HelperLib::getStartingPoiName() const {
     auto stored = [this](const std::string& key, const nlohmann::json& def) {
-        return guide_.appProps ? guide_.appProps->get(key, def) : def;
+        return ctx_.appProps.get(key, def);
     };
     auto asText = [](const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : (v.is_null() ? "" : v.dump()); };
     const std::string where = asText(stored("queryWhere", "aroundMe"));
-    if (where == "aroundMe") return guide_.localization ? guide_.localization->get("query.aroundMe").value_or("") : "";
+    if (where == "aroundMe") return ctx_.localization.get("query.aroundMe").value_or("");
     if (where == "region") return asText(stored("queryRegName", nullptr));
     if (where == "city") return asText(stored("queryCityName", nullptr));
     return where;
@@ -119,15 +124,15 @@ std::string HelperLib::getStartingPoiName() const {
 std::optional<std::string> HelperLib::carDirectionLink(const std::vector<CarStop>& items) const {
     if (items.empty()) return std::nullopt;
     std::string link = webMapBase() + "/maps?saddr=";
-    const GpsLib* gps = guide_.gpsLib.get();
+    const GpsLib& gps = ctx_.gpsLib;
     bool first = true, destinationSet = false;
     for (const CarStop& item : items) {
         if (!item.lat || !item.lon) continue;
         const std::string position = coordinateText(*item.lat) + "," + coordinateText(*item.lon);
         if (first) {
             first = false;
-            if (gps && gps->isOn) {
-                link += coordinateText(gps->curLat) + "," + coordinateText(gps->curLon) + "&daddr=" + position;
+            if (gps.isOn) {
+                link += coordinateText(gps.curLat) + "," + coordinateText(gps.curLon) + "&daddr=" + position;
                 destinationSet = true;
             } else {
                 link += position + "&daddr=";
@@ -143,7 +148,7 @@ std::optional<std::string> HelperLib::carDirectionLink(const std::vector<CarStop
 }
 
 std::string HelperLib::webMapBase() const {
-    const auto& settings = guide_.sys().settings();
+    const auto& settings = ctx_.sys.settings();
     return settings.contains(kWebMapSetting) && settings[kWebMapSetting].is_string()
                ? settings[kWebMapSetting].get<std::string>()
                : std::string(kDefaultWebMap);
@@ -153,21 +158,21 @@ std::string HelperLib::webMapBase() const {
 // wherever the user is, never from a made-up 0,0.
 std::string HelperLib::carDirectionLinkTo(double lat, double lon) const {
     std::string link = webMapBase() + "/maps?";
-    const GpsLib* gps = guide_.gpsLib.get();
-    if (gps && gps->isOn) link += "saddr=" + coordinateText(gps->curLat) + "," + coordinateText(gps->curLon) + "&";
+    const GpsLib& gps = ctx_.gpsLib;
+    if (gps.isOn) link += "saddr=" + coordinateText(gps.curLat) + "," + coordinateText(gps.curLon) + "&";
     return link + "daddr=" + coordinateText(lat) + "," + coordinateText(lon);
 }
 
 void HelperLib::computeCarDirection(const std::vector<CarStop>& items) {
-    if (auto link = carDirectionLink(items)) guide_.sys().native().openURL(*link);
+    if (auto link = carDirectionLink(items)) ctx_.sys.native().openURL(*link);
 }
 
 std::string HelperLib::formatItemDuration(const std::optional<std::string>& text) const {
-    if (!text || !guide_.localization) return "";
+    if (!text) return "";
     static const std::regex twoFields("([^,]+),([^,]+)");
     std::smatch m;
     if (!std::regex_search(*text, m, twoFields)) return "";
-    const std::string& lang = guide_.localization->getLanguage();
+    const std::string& lang = ctx_.localization.getLanguage();
     if (lang == "fr") return "Entre " + m[1].str() + "h et " + m[2].str() + "h";
     if (lang == "en") return "Between " + m[1].str() + "h and " + m[2].str() + "h";
     return "";
@@ -176,7 +181,7 @@ std::string HelperLib::formatItemDuration(const std::optional<std::string>& text
 platform::TextEngine::Size HelperLib::getStrSize(const std::string& text, const std::string& font, double size,
                                                  std::optional<double> width) const {
     // Measured by the text engine itself: no display object is made, so none is left behind.
-    return guide_.sys().textEngine().measure(text, font, size, width.value_or(0), platform::TextAlign::Left);
+    return ctx_.sys.textEngine().measure(text, font, size, width.value_or(0), platform::TextAlign::Left);
 }
 
 }  // namespace valdoria

@@ -15,9 +15,27 @@
 #include "platform/display/Text.h"
 #include "platform/scene/SceneOptions.h"
 
+namespace platform {
+class System;
+}
+
 namespace valdoria {
 
-class Guide;
+class GpsLib;
+class Localization;
+class PropertyMgr;
+class UiLib;
+struct MainParams;
+
+// What helperLib reads and calls beyond the device.
+struct HelperLibContext {
+    platform::System& sys;
+    const UiLib& uiLib;                // the platform name
+    const PropertyMgr& appProps;       // the transition rule and the search origin
+    const Localization& localization;  // the survey's texts and the duration sentence
+    const GpsLib& gpsLib;              // the start of the driving directions
+    MainParams& mainParams;            // receives the user-preference store
+};
 
 // One stop of a driving-directions link: a row with a position (or without).
 struct CarStop {
@@ -33,7 +51,7 @@ public:
     static constexpr const char* kWebMapSetting = "webMapBase";
     static constexpr const char* kDefaultWebMap = "https://maps.google.com";
 
-    explicit HelperLib(Guide& guide);
+    explicit HelperLib(HelperLibContext context);
     ~HelperLib();
 
     // The time of the app's screen changes; start-up and the settings screen set it.
@@ -82,7 +100,7 @@ private:
     // The web map's scheme and host.
     std::string webMapBase() const;
 
-    Guide& guide_;
+    HelperLibContext ctx_;
     platform::Handle keyListener_;
 };
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/Console.h"
+#include "platform/core/Console.h"
 
 namespace valdoria {
 
@@ -73,7 +73,7 @@ Carousel* ImgCarousel::newCarousel(platform::Group* group, double pageWidth, dou
 
 void ImgCarousel::goToPage(Carousel& carousel, int page, std::optional<double> time) {
     if (!carousel.goToPage(page, time)) {
-        consoleLog("imgCarousel: no page " + std::to_string(page) + " of " + std::to_string(carousel.pages));
+        platform::consoleLog("imgCarousel: no page " + std::to_string(page) + " of " + std::to_string(carousel.pages));
     }
 }
 

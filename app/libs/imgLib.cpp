@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/Console.h"
 #include "app/libs/propertyMgr.h"
 #include "app/libs/uiLib.h"
+#include "platform/core/Console.h"
 #include "platform/net/Url.h"
 #include "platform/storage/Folders.h"
 
@@ -31,7 +31,7 @@ bool isFileLike(const fs::path& path) {
 
 }  // namespace
 
-ImgLib::ImgLib(platform::System& sys, UiLib& uiLib, const std::unique_ptr<PropertyMgr>& appProps)
+ImgLib::ImgLib(platform::System& sys, UiLib& uiLib, const PropertyMgr& appProps)
     : sys_(sys), uiLib_(uiLib), appProps_(appProps) {}
 
 ImgLib::~ImgLib() = default;
@@ -117,7 +117,7 @@ platform::Group* ImgLib::addImage(const std::optional<std::string>& url, const s
 }
 
 void ImgLib::startProcess() {
-    if (currentPoolId.empty()) consoleLog("imgLib: startProcess with no current pool");
+    if (currentPoolId.empty()) platform::consoleLog("imgLib: startProcess with no current pool");
     imgTimerId = sys_.loop().setInterval(kCheckIntervalMs, [this] { onCheck(); });
 }
 
@@ -161,7 +161,7 @@ void ImgLib::loadImage(ImagePoolEntry& entry) {
     std::error_code ec;
     fs::create_directories(staged.parent_path(), ec);
     if (ec) {
-        consoleLog("imgLib: cannot prepare " + staged.parent_path().string() + ": " + ec.message());
+        platform::consoleLog("imgLib: cannot prepare " + staged.parent_path().string() + ": " + ec.message());
         entry.loading = LoadState::Done;
         return;
     }
@@ -191,7 +191,7 @@ void ImgLib::onFetched(const std::string& poolId, const std::string& key, std::u
     entry->loading = LoadState::Done;
     entry->fetch.detach();
     if (!result.ok) {
-        consoleLog("imgLib: no picture from " + entry->webImgPath + ": " + result.errorMessage);
+        platform::consoleLog("imgLib: no picture from " + entry->webImgPath + ": " + result.errorMessage);
         fs::remove(staged, ec);
         return;
     }
@@ -201,7 +201,7 @@ void ImgLib::onFetched(const std::string& poolId, const std::string& key, std::u
         // The name is one plain file name, so the cache file stays inside the folder.
         fs::rename(staged, sys_.folders().temporary / entry->name, ec);
         if (ec) {
-            consoleLog("imgLib: cannot keep " + entry->name + ": " + ec.message());
+            platform::consoleLog("imgLib: cannot keep " + entry->name + ": " + ec.message());
             fs::remove(staged, ec);
             return;
         }
@@ -209,7 +209,7 @@ void ImgLib::onFetched(const std::string& poolId, const std::string& key, std::u
     }
     auto picture = decode(relativeName);
     if (!picture) {
-        consoleLog("imgLib: the answer of " + entry->webImgPath + " is not a picture");
+        platform::consoleLog("imgLib: the answer of " + entry->webImgPath + " is not a picture");
         removeCacheFile(relativeName);
         return;
     }
@@ -225,7 +225,7 @@ std::unique_ptr<platform::Image> ImgLib::cachedPicture(ImagePoolEntry& entry) {
     if (!isFileLike(sys_.folders().temporary / entry.name)) return nullptr;
     auto picture = decode(entry.name);
     if (!picture) {
-        consoleLog("imgLib: the cached " + entry.name + " is not a picture any more; fetching it again");
+        platform::consoleLog("imgLib: the cached " + entry.name + " is not a picture any more; fetching it again");
         removeCacheFile(entry.name);
     }
     return picture;
@@ -269,7 +269,7 @@ bool ImgLib::fetchingName(const std::string& name) const {
     return false;
 }
 
-bool ImgLib::online() const { return !appProps_ || appProps_->get(kOfflineModeKey, kOnline) == kOnline; }
+bool ImgLib::online() const { return appProps_.get(kOfflineModeKey, kOnline) == kOnline; }
 
 void ImgLib::flushAllImages(const std::string& poolId) {
     auto pool = imgPool.find(poolId);

@@ -61,8 +61,8 @@ public:
     // moved under their cache name; one file per fetch, so no two transfers share one.
     static constexpr const char* kStagingFolder = ".imgLib-downloads";
 
-    // appProps is the Guide's slot of the settings store (filled by start-up later).
-    ImgLib(platform::System& sys, UiLib& uiLib, const std::unique_ptr<PropertyMgr>& appProps);
+    // appProps is the settings store (the offline mode).
+    ImgLib(platform::System& sys, UiLib& uiLib, const PropertyMgr& appProps);
     ~ImgLib();
     ImgLib(const ImgLib&) = delete;
     ImgLib& operator=(const ImgLib&) = delete;
@@ -113,7 +113,7 @@ private:
 
     platform::System& sys_;
     UiLib& uiLib_;
-    const std::unique_ptr<PropertyMgr>& appProps_;
+    const PropertyMgr& appProps_;
     std::uint64_t nextOrder_ = 1;
     std::uint64_t nextFetchId_ = 1;
 };

@@ -1,6 +1,6 @@
 #include "app/libs/mediaLib.h"
 
-#include "app/Console.h"
+#include "platform/core/Console.h"
 
 namespace valdoria {
 
@@ -13,7 +13,7 @@ void MediaLib::startAudioTrack(std::string_view path) {
     std::optional<std::filesystem::path> file = folders_.join(platform::BaseDir::Documents, path);
     if (file) audioTrackHandle_ = mixer_.openStream(*file);
     if (!audioTrackHandle_) {
-        consoleLog("cannot open the audio track " + audioFilePath);
+        platform::consoleLog("cannot open the audio track " + audioFilePath);
         return;
     }
     mixer_.play(audioTrackHandle_);

@@ -2,8 +2,9 @@
 
 #include <charconv>
 
-#include "app/Console.h"
-#include "app/Guide.h"
+#include "app/localization/localization.h"
+#include "platform/core/Console.h"
+#include "platform/host/System.h"
 #include "platform/net/Url.h"
 
 namespace valdoria {
@@ -27,7 +28,8 @@ bool isUsable(const json& answer) {
 
 }  // namespace
 
-MeteoLib::MeteoLib(Guide& guide) : guide_(guide) {}
+MeteoLib::MeteoLib(platform::System& sys, const Localization& localization, WeatherService service)
+    : sys_(sys), localization_(localization), service_(std::move(service)) {}
 
 std::string MeteoLib::requestUrl(const std::optional<std::string>& city, std::optional<double> lat,
                                  std::optional<double> lon) const {
@@ -39,12 +41,12 @@ std::string MeteoLib::requestUrl(const std::optional<std::string>& city, std::op
     } else {
         return "";
     }
-    bool french = guide_.localization && guide_.localization->getLanguage() == Localization::kFrench;
+    bool french = localization_.getLanguage() == Localization::kFrench;
     query.push_back({"units", "metric"});
     query.push_back({"lang", french ? "fr" : "en"});
     query.push_back({"cnt", kDays});
-    query.push_back({"APPID", guide_.config.weatherKey});
-    return platform::Url::build(guide_.config.weatherBase, {"data", "2.5", "forecast", "daily"}, query);
+    query.push_back({"APPID", service_.accountKey});
+    return platform::Url::build(service_.base, {"data", "2.5", "forecast", "daily"}, query);
 }
 
 void MeteoLib::requestMeteo(const std::optional<std::string>& city, std::optional<double> lat,
@@ -54,18 +56,18 @@ void MeteoLib::requestMeteo(const std::optional<std::string>& city, std::optiona
     // replace it: a cache hit cancels the pending request too.
     if (meteoRequestId) {
         meteoRequestId.cancel();
-        consoleLog("canceling...");
+        platform::consoleLog("canceling...");
     }
-    const std::time_t now = guide_.sys().clock().epochSeconds();
+    const std::time_t now = sys_.clock().epochSeconds();
     if (city) {
         auto cached = cityTimeStamp.find(*city);
         if (cached != cityTimeStamp.end()) {
             if (now - cached->second.time > kCacheSeconds) {
                 cityTimeStamp.erase(cached);
-                consoleLog("request a new meteo :" + *city);
+                platform::consoleLog("request a new meteo :" + *city);
             } else {
                 day3Table = cached->second.json;
-                consoleLog("return the last meteo items :" + *city);
+                platform::consoleLog("return the last meteo items :" + *city);
                 return;
             }
         }
@@ -74,14 +76,14 @@ void MeteoLib::requestMeteo(const std::optional<std::string>& city, std::optiona
     std::string url = requestUrl(city, lat, lon);
     if (url.empty()) return;
     requestInProcess = kRunning;
-    meteoRequestId = guide_.sys().http().request(platform::HttpRequest(platform::HttpMethod::Get, url),
+    meteoRequestId = sys_.http().request(platform::HttpRequest(platform::HttpMethod::Get, url),
                                                  [this, city](const platform::HttpResponse& r) { onAnswer(city, r); });
 }
 
 void MeteoLib::onAnswer(const std::optional<std::string>& city, const platform::HttpResponse& response) {
     meteoRequestId = {};
     if (response.isError) {
-        consoleLog("Network error!");
+        platform::consoleLog("Network error!");
         day3Table.reset();
         requestInProcess = kFailed;
         return;
@@ -93,7 +95,7 @@ void MeteoLib::onAnswer(const std::optional<std::string>& city, const platform::
         requestInProcess = kFailed;
         return;
     }
-    if (city && !city->empty()) cityTimeStamp[*city] = {guide_.sys().clock().epochSeconds(), answer};
+    if (city && !city->empty()) cityTimeStamp[*city] = {sys_.clock().epochSeconds(), answer};
     day3Table = std::move(answer);
     requestInProcess = kDone;
 }

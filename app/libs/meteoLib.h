@@ -2,7 +2,7 @@
 // The weather client: a four-day daily forecast for a city or a position from the
 // daily forecast service, each city's answer kept for an hour, and the answer and
 // a request state left in fields for the weather screen, which polls them. The
-// service's address and account key are settings of the build (GuideConfig).
+// service's address and account key are settings of the build.
 #include <ctime>
 #include <map>
 #include <optional>
@@ -13,9 +13,19 @@
 #include "platform/core/Handle.h"
 #include "platform/net/HttpTypes.h"
 
+namespace platform {
+class System;
+}
+
 namespace valdoria {
 
-class Guide;
+class Localization;
+
+// The daily forecast service: its address and the account key it is asked with.
+struct WeatherService {
+    std::string base;
+    std::string accountKey;
+};
 
 class MeteoLib {
 public:
@@ -33,7 +43,8 @@ public:
         nlohmann::json json;
     };
 
-    explicit MeteoLib(Guide& guide);
+    // The answers' language follows localization.
+    MeteoLib(platform::System& sys, const Localization& localization, WeatherService service);
 
     // 0 while a request runs; 1 after a usable answer; -1 after a failure; nothing when idle,
     // after a cache hit, and once the weather screen has acted on 1 or -1.
@@ -59,7 +70,9 @@ public:
 private:
     void onAnswer(const std::optional<std::string>& city, const platform::HttpResponse& response);
 
-    Guide& guide_;
+    platform::System& sys_;
+    const Localization& localization_;
+    WeatherService service_;
 };
 
 }  // namespace valdoria

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "app/Console.h"
+#include "platform/core/Console.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/JsonFile.h"
 
@@ -19,7 +19,7 @@ PropertyMgr& PropertyMgr::init(const std::string& fileName) {
     propFileName_ = fileName;
     prop_ = nlohmann::json::object();
     if (!platform::isPlainFileName(fileName)) {
-        consoleLog("property store: \"" + fileName + "\" is not a plain file name; the store stays in memory");
+        platform::consoleLog("property store: \"" + fileName + "\" is not a plain file name; the store stays in memory");
     }
     return *this;
 }
@@ -34,7 +34,7 @@ void PropertyMgr::save() const {
     if (path.empty()) return;
     std::string error;
     if (!platform::saveJson(path, prop_, platform::kOwnerOnlyPerms, &error)) {
-        consoleLog("property store: cannot save " + propFileName_ + ": " + error);
+        platform::consoleLog("property store: cannot save " + propFileName_ + ": " + error);
     }
 }
 
@@ -47,7 +47,7 @@ void PropertyMgr::load() {
 
     auto text = platform::readFile(path);
     if (!text) {
-        consoleLog("property store: cannot read " + propFileName_ + "; the store starts empty");
+        platform::consoleLog("property store: cannot read " + propFileName_ + "; the store starts empty");
         return;
     }
     auto decoded = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
@@ -56,7 +56,7 @@ void PropertyMgr::load() {
         fs::path aside = path;
         aside += kBadFileSuffix;
         fs::rename(path, aside, ec);
-        consoleLog("property store: " + propFileName_ + " is not a JSON object; kept aside as " +
+        platform::consoleLog("property store: " + propFileName_ + " is not a JSON object; kept aside as " +
                    aside.filename().string() + (ec ? " (rename failed: " + ec.message() + ")" : "") +
                    " and the store starts empty");
         return;

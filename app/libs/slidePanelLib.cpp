@@ -1,6 +1,5 @@
 #include "app/libs/slidePanelLib.h"
 
-#include "app/database/updateApp.h"
 #include "app/libs/UiButton.h"
 #include "app/libs/helperLib.h"
 #include "app/libs/uiLib.h"
@@ -234,7 +233,7 @@ void SlidePanelLib::showMainMenu() {
     sv.scrollBar = ui.getScrollBarInfo().options();
     platform::ScrollView* scroll = sys_.widgets().newScrollView(panel, sv);
 
-    const auto& info = links_.updateApp ? links_.updateApp->info : std::optional<ContentSettings>{};
+    const auto& info = links_.contentSettings;
     const bool withAccount = info && info->showAccount == 1;
     const bool onHome = sys_.scenes().currentSceneName() == kHome;
     double y = 0;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/database/contentSettings.h"
 #include "platform/anim/Transitions.h"
 #include "platform/core/Handle.h"
 #include "platform/display/Group.h"
@@ -22,7 +23,6 @@ class HelperLib;
 class Map;
 class UiLib;
 class UiWidget;
-class UpdateApp;
 
 struct BlockingPanelParams {
     double top = 0;
@@ -104,7 +104,7 @@ public:
         UiWidget& uiWidget;
         HelperLib& helperLib;
         Map& map;
-        const std::unique_ptr<UpdateApp>& updateApp;  // the content's flags (the account row)
+        const std::optional<ContentSettings>& contentSettings;  // the content's flags (the account row)
     };
     SlidePanelLib(platform::System& sys, Links links);
     ~SlidePanelLib();

@@ -47,7 +47,7 @@ platform::ScrollBarOptions ScrollBarInfo::options() const {
     return platform::ScrollBarOptions{sheet, topFrame, middleFrame, bottomFrame};
 }
 
-UiLib::UiLib(platform::System& sys, const std::unique_ptr<Localization>& localization)
+UiLib::UiLib(platform::System& sys, const Localization& localization)
     : sys_(sys), localization_(localization) {}
 
 UiLib::~UiLib() = default;

@@ -65,8 +65,7 @@ public:
     static constexpr double kTwoPaneMinWidth = 640;
     static constexpr double kSlideLeaveShare = 0.3;
 
-    // localization is the Guide's slot of the language module (filled later by start-up).
-    UiLib(platform::System& sys, const std::unique_ptr<Localization>& localization);
+    UiLib(platform::System& sys, const Localization& localization);
     ~UiLib();
     UiLib(const UiLib&) = delete;
     UiLib& operator=(const UiLib&) = delete;
@@ -254,7 +253,7 @@ private:
     void setFontFaces();
 
     platform::System& sys_;
-    const std::unique_ptr<Localization>& localization_;
+    const Localization& localization_;
     DeviceClass class_ = DeviceClass::Phone;
     platform::Handle resizeListener_, orientationListener_;
 };

@@ -28,8 +28,7 @@ constexpr double kPlainFadeAlpha = 0.5, kPlainFadeMs = 1000, kPlainFadeDelayMs =
 }  // namespace
 
 std::string UiLib::text(const std::string& key) const {
-    if (!localization_) return "";
-    return localization_->get(key).value_or("");
+    return localization_.get(key).value_or("");
 }
 
 platform::Text* UiLib::newTextLine(platform::Group* group, const std::string& s, double x, double y,
@@ -81,7 +80,6 @@ double UiLib::displayTitleBar(const TitleBarParams& p) {
     }
 
     const double s = kBarCell * sizeRatio;
-    UiWidget widgets(*this);
     auto barButton = [&](double x, const std::string& icon, Color iconColor, std::function<void(UiButton&)> cb) {
         UiButtonParams b;
         b.group = p.group;
@@ -99,7 +97,7 @@ double UiLib::displayTitleBar(const TitleBarParams& p) {
         b.iconSheet = AppImageSheet;
         b.iconSheetRef = AppImageSheetRef;
         b.callBack = std::move(cb);
-        return widgets.createButton(std::move(b));
+        return createUiButton(*this, std::move(b));
     };
     if (p.showMenu) {
         barButton(contentW - s, "menu", kMenuIconColor, [this](UiButton&) {

@@ -2,8 +2,8 @@
 // content update, the backup restore or the account screen works, with a turning
 // spinner, a value (a percentage) and a title. It stays up across screen changes
 // until its owner hides it.
-#include "app/Console.h"
 #include "app/libs/uiLib.h"
+#include "platform/core/Console.h"
 
 namespace valdoria {
 
@@ -31,7 +31,7 @@ void UiLib::displayHourGlass(const HourGlassParams& params) {
 
     if (params.mode == HourGlassParams::kShow) {
         if (hourGlass) {
-            consoleLog("Warning : uiLib:displayHourGlass was called when its already displayed");
+            platform::consoleLog("Warning : uiLib:displayHourGlass was called when its already displayed");
             return;
         }
         platform::Display& display = sys_.display();
@@ -54,7 +54,7 @@ void UiLib::displayHourGlass(const HourGlassParams& params) {
                 display.newImageRect(group, kSpinnerFile, platform::BaseDir::Resource, kSpinnerSide, kSpinnerSide)) {
             state->animIcon = spinner;
         } else {
-            consoleLog("uiLib: no spinner picture " + std::string(kSpinnerFile));
+            platform::consoleLog("uiLib: no spinner picture " + std::string(kSpinnerFile));
         }
         // The value and the title given with a show are not drawn: callers set them with mode 2.
         auto makeText = [&](double size) {

@@ -119,7 +119,7 @@ double UiLib::displayOpeningHour(platform::Group* group, const std::optional<std
         icon->anchorX = 0;
         icon->x = x;
     }
-    DateLib dates(sys_.clock(), [this] { return localization_ ? localization_->langTable() : nullptr; });
+    DateLib dates(sys_.clock(), [this] { return localization_.langTable(); });
     platform::Text* first = nullptr;
     for (const std::string& line : nonEmptyLines(*s)) {
         std::string shown = dates.openDateToString(line);
@@ -146,8 +146,8 @@ double UiLib::displayOpeningHour2(platform::Group* group, const std::optional<st
     for (int day = 1; day <= kWeekDays && day <= static_cast<int>(entries.size()); ++day) {
         const std::string& entry = entries[day - 1];
         if (entry.empty()) continue;
-        std::string dayName = localization_ ? localization_->getDay(day).value_or("") : "";
-        const LanguageTable* table = localization_ ? localization_->langTable() : nullptr;
+        std::string dayName = localization_.getDay(day).value_or("");
+        const LanguageTable* table = localization_.langTable();
         lines += "-" + dayName + ": " + DateLib::readableHours(StrLib::sub(entry, 1, kHourFieldChars), table) + " - " +
                  DateLib::readableHours(StrLib::sub(entry, kHourFieldChars + 1), table) + "\n";
     }

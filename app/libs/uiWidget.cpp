@@ -4,14 +4,17 @@
 
 namespace valdoria {
 
-UiWidget::UiWidget(UiLib& uiLib) : uiLib_(uiLib) {}
+UiWidget::UiWidget(UiLib& uiLib, const PropertyMgr& appProps, const Localization& localization)
+    : uiLib_(uiLib), appProps_(appProps), localization_(localization) {}
 
-UiButton* UiWidget::createButton(UiButtonParams params) {
-    platform::Display& display = uiLib_.sys().display();
+UiButton* UiWidget::createButton(UiButtonParams params) { return createUiButton(uiLib_, std::move(params)); }
+
+UiButton* createUiButton(UiLib& uiLib, UiButtonParams params) {
+    platform::Display& display = uiLib.sys().display();
     platform::Group* parent = params.group ? params.group : &display.stage().sceneLayer();
     const double x = params.x, y = params.y;
-    auto button = std::make_unique<UiButton>(display, std::move(params), uiLib_.sizeRatio, uiLib_.fontTitle,
-                                             uiLib_.tileTransparency);
+    auto button = std::make_unique<UiButton>(display, std::move(params), uiLib.sizeRatio, uiLib.fontTitle,
+                                             uiLib.tileTransparency);
     // The place first: a button sized to its content moves itself while it builds.
     button->x = x;
     button->y = y;

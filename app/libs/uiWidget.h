@@ -19,9 +19,15 @@ class UiLib;
 class Localization;
 class PropertyMgr;
 
+// A UiButton drawn with the UI context's sizes and font: createButton, for the
+// toolkit's own bars, which have no widget module of their own.
+UiButton* createUiButton(UiLib& uiLib, UiButtonParams params);
+
 class UiWidget {
 public:
-    explicit UiWidget(UiLib& uiLib);
+    // The location bar reads the stored date window ("queryWhen") from appProps and the
+    // month names from the language module.
+    UiWidget(UiLib& uiLib, const PropertyMgr& appProps, const Localization& localization);
 
     UiButton* createButton(UiButtonParams params);
     // An icon of the App sheet standing on the bottom bar of group, from x, w wide and the
@@ -87,13 +93,9 @@ public:
     // date-window overlay. Returns 10.
     static constexpr const char* kDateFiltersScene = "screens.dateFilters";
     double queryLocationBar(platform::Group* group, double width, bool showWhen);
-    // What the location bar reads and calls beyond the UI context. The owner points these
-    // at its slots of the settings store ("queryWhen") and the language module (month
-    // names), which start-up fills later; hideMap hides a shown native map before the
-    // overlay opens, and transitionTime is the overlay's effect time.
+    // What the location bar calls beyond the UI context: hideMap hides a shown native map
+    // before the overlay opens, and transitionTime is the overlay's effect time.
     struct LocationBarLinks {
-        const std::unique_ptr<PropertyMgr>* appProps = nullptr;
-        const std::unique_ptr<Localization>* localization = nullptr;
         std::function<double()> transitionTime;
         std::function<void()> hideMap;
     };
@@ -101,6 +103,8 @@ public:
 
 private:
     UiLib& uiLib_;
+    const PropertyMgr& appProps_;
+    const Localization& localization_;
 };
 
 }  // namespace valdoria

@@ -42,8 +42,7 @@ double UiWidget::queryLocationBar(platform::Group* group, double width, bool sho
     platform::System& sys = ui.sys();
     platform::Display& display = sys.display();
     const double mid = display.contentHeight() - ui.bottomBar / 2 + kMidBelowCentre;
-    const PropertyMgr* props = locationBarLinks.appProps ? locationBarLinks.appProps->get() : nullptr;
-    const json when = props ? props->get(kQueryWhenKey, kToday) : json(kToday);
+    const json when = appProps_.get(kQueryWhenKey, kToday);
 
     // A month outside 1 to 12 (a damaged or foreign settings file) reads as today.
     std::string label = ui.text("events.today");
@@ -52,8 +51,7 @@ double UiWidget::queryLocationBar(platform::Group* group, double width, bool sho
     } else if (when == "thisMonth") {
         label = ui.text("events.thisMonth");
     } else if (int month = monthOf(when); month >= 1 && month <= 12) {
-        const Localization* lang = locationBarLinks.localization ? locationBarLinks.localization->get() : nullptr;
-        if (lang && lang->langTable()) label = lang->langTable()->fullMonthTable[month - 1];
+        if (const LanguageTable* table = localization_.langTable()) label = table->fullMonthTable[month - 1];
     }
 
     platform::Text* text = display.newText(

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "app/Console.h"
+#include "platform/core/Console.h"
 
 namespace valdoria {
 
-Localization::Localization(const std::unique_ptr<PropertyMgr>& appProps, std::string deviceLanguage)
-    : appProps_(appProps), deviceLanguage_(std::move(deviceLanguage)) {}
+Localization::Localization(StoredLanguage stored, std::string deviceLanguage)
+    : stored_(std::move(stored)), deviceLanguage_(std::move(deviceLanguage)) {}
 
 std::string Localization::languageFor(const std::string& name) {
     // Some devices name the language in full; every language the guide does not
@@ -16,7 +16,7 @@ std::string Localization::languageFor(const std::string& name) {
 }
 
 void Localization::init() {
-    nlohmann::json stored = appProps_ ? appProps_->get(kLanguageKey) : nlohmann::json();
+    nlohmann::json stored = stored_.read();
     std::string chosen = stored.is_string() ? languageFor(stored.get<std::string>()) : languageFor(deviceLanguage_);
     setLanguage(chosen);
 }
@@ -24,13 +24,13 @@ void Localization::init() {
 void Localization::setLanguage(const std::string& lang) {
     if (lang == language_) return;
     if (lang != kFrench && lang != kEnglish) {
-        consoleLog("localization: no table for language \"" + lang + "\"; the language stays \"" + language_ + "\"");
+        platform::consoleLog("localization: no table for language \"" + lang + "\"; the language stays \"" + language_ + "\"");
         return;
     }
     // The tables are built once and never change, so switching is picking the other one.
     langTable_ = (lang == kEnglish) ? &englishTable() : &frenchTable();
     language_ = lang;
-    if (appProps_) appProps_->set(kLanguageKey, lang);
+    stored_.write(lang);
 }
 
 std::optional<std::string> Localization::get(const std::string& key) const {

@@ -3,14 +3,22 @@
 // keeps the choice under "language" in the settings store and answers key
 // lookups and day names in the current language. Other modules read the month
 // lists and the code label tables straight from langTable().
-#include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
-#include "app/libs/propertyMgr.h"
+#include <nlohmann/json.hpp>
+
 #include "app/localization/LanguageTable.h"
 
 namespace valdoria {
+
+// Where the choice is kept between runs: the owner points these at the settings
+// store's "language" entry (read by init, written at each switch).
+struct StoredLanguage {
+    std::function<nlohmann::json()> read;
+    std::function<void(const std::string&)> write;
+};
 
 class Localization {
 public:
@@ -18,9 +26,8 @@ public:
     static constexpr const char* kEnglish = "en";
     static constexpr const char* kLanguageKey = "language";
 
-    // appProps is the Guide's slot of the settings store, filled by start-up before
-    // init(); deviceLanguage is the device's user-interface language.
-    Localization(const std::unique_ptr<PropertyMgr>& appProps, std::string deviceLanguage);
+    // deviceLanguage is the device's user-interface language.
+    Localization(StoredLanguage stored, std::string deviceLanguage);
 
     // The stored language, or on the first start the device's: "en" or "English"
     // gives English, any other language French.
@@ -44,7 +51,7 @@ public:
     static std::string languageFor(const std::string& name);
 
 private:
-    const std::unique_ptr<PropertyMgr>& appProps_;
+    StoredLanguage stored_;
     std::string deviceLanguage_;
     std::string language_;
     const LanguageTable* langTable_ = nullptr;

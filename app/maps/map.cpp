@@ -75,9 +75,8 @@ platform::Group* ScreenMap::staticDisplayItemsGroup() const {
 void ScreenMap::createMap(const Params& p) {
     Map::Links& links = shared_->links;
     int& type = shared_->type;
-    const PropertyMgr* props = links.appProps.get();
-    const auto mapType = props ? props->get("mapType", "mapStatic") : nlohmann::json("mapStatic");
-    const auto offline = props ? props->get("offlineMode", "no") : nlohmann::json("no");
+    const auto mapType = links.appProps.get("mapType", "mapStatic");
+    const auto offline = links.appProps.get("offlineMode", "no");
     type = mapType == "mapStatic" ? Map::kOfflineTiles : Map::kNativeMap;
     if (offline == "yes") type = Map::kOfflineTiles;
 

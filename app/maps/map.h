@@ -118,14 +118,13 @@ public:
     static constexpr int kOfflineTiles = 0;
     static constexpr int kNativeMap = 1;
 
-    // What the maps read and call beyond the device. appProps is the Guide's slot of the
-    // settings store, filled by start-up.
+    // What the maps read and call beyond the device.
     struct Links {
         platform::System& sys;
         UiLib& uiLib;
         UiWidget& uiWidget;
         GpsLib& gpsLib;
-        const std::unique_ptr<PropertyMgr>& appProps;
+        const PropertyMgr& appProps;
         std::function<double()> transitionTime;
     };
     explicit Map(Links links);

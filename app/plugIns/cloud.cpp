@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/Console.h"
 #include "app/libs/fileLib.h"
 #include "app/libs/propertyMgr.h"
 #include "app/libs/strLib.h"
 #include "app/libs/uiLib.h"
+#include "platform/core/Console.h"
 #include "platform/host/System.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/BackupExclusion.h"
@@ -43,9 +43,9 @@ std::string textOf(const json& record, const char* key) {
 // For the console: the operation and, for a refusal, the backend's code and error.
 void printAnswer(const std::string& operation, bool ok, const json& body) {
     if (!ok) {
-        consoleLog("cloud:" + operation + " - no answer from the backend");
+        platform::consoleLog("cloud:" + operation + " - no answer from the backend");
     } else if (isRefusal(body)) {
-        consoleLog("cloud:" + operation + " - refused, code " + std::to_string(codeOf(body)) + ": " +
+        platform::consoleLog("cloud:" + operation + " - refused, code " + std::to_string(codeOf(body)) + ": " +
                    textOf(body, "error"));
     }
 }
@@ -194,7 +194,7 @@ void Cloud::pswdRequest(const std::optional<std::string>& email) {
 void Cloud::logOut() {
     track("logOut", [&](Done d) { return client_.logOut(std::move(d)); },
           [](bool ok, const json& body) {
-              consoleLog(ok && !isRefusal(body) ? "logOut - user is now logout" : "logOut - unknown error");
+              platform::consoleLog(ok && !isRefusal(body) ? "logOut - user is now logout" : "logOut - unknown error");
           });
     // The device forgets the account at once and for good, whether or not the
     // backend hears of it: a session left in the file would outlive the log-out.
@@ -209,7 +209,7 @@ void Cloud::logOut() {
 void Cloud::uploadUserData() {
     auto objectId = stored(kObjectIdKey);
     if (!objectId) {
-        consoleLog("cloud:uploadUserData: this should never happen!");
+        platform::consoleLog("cloud:uploadUserData: this should never happen!");
         return;
     }
     uploadingUserData = kRunning;
@@ -219,7 +219,7 @@ void Cloud::uploadUserData() {
     fs::remove(archive, ec);
     std::string why;
     if (!platform::Zip::pack(folders.documents, {kTripDatabase, kUserDatabase}, archive, &why)) {
-        consoleLog("cloud:uploadUserData - cannot pack the user data: " + why);
+        platform::consoleLog("cloud:uploadUserData - cannot pack the user data: " + why);
         uploadingUserData = kFailed;
         return;
     }
@@ -350,14 +350,14 @@ std::optional<std::string> Cloud::installRestore(const fs::path& staging) {
     platform::syncFolder(documents);
     for (const auto& p : placed) {
         std::string why;
-        if (!platform::setExcludedFromBackup(p, true, &why)) consoleLog("cloud:downloadUserData - " + why);
+        if (!platform::setExcludedFromBackup(p, true, &why)) platform::consoleLog("cloud:downloadUserData - " + why);
     }
     return std::nullopt;
 }
 
 void Cloud::endRestore(bool ok, const std::string& why) {
     ctx_.uiLib.displayHourGlass({UiLib::HourGlassParams::kHide, 1, "", ""});
-    if (!ok) consoleLog("cloud:downloadUserData - " + why + "; the user data stays as it was");
+    if (!ok) platform::consoleLog("cloud:downloadUserData - " + why + "; the user data stays as it was");
     downloadUserDataState = ok;
 }
 

@@ -1,10 +1,10 @@
 #include "app/plugIns/socialShare.h"
 
-#include "app/Console.h"
 #include "app/libs/imgLib.h"
 #include "app/libs/uiLib.h"
 #include "app/libs/uiWidget.h"
 #include "app/plugIns/statistics.h"
+#include "platform/core/Console.h"
 #include "platform/host/System.h"
 
 namespace valdoria {
@@ -85,7 +85,7 @@ void SocialShare::twitterPublish(const ShareRequest& request) {
     }
     social.login(kTwitter, {}, [this, request](const platform::SocialResult& result) {
         if (!result.success) {
-            consoleLog("Twitter login attempt failed or was cancelled by user.");
+            platform::consoleLog("Twitter login attempt failed or was cancelled by user.");
             return;
         }
         post(request);

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/MainParams.h"
+#include "app/libs/MainParams.h"
 
 namespace platform {
 class System;

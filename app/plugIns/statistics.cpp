@@ -1,6 +1,9 @@
 #include "app/plugIns/statistics.h"
 
-#include "app/Guide.h"
+#include "app/libs/MainParams.h"
+#include "app/libs/gpsLib.h"
+#include "app/libs/propertyMgr.h"
+#include "platform/host/System.h"
 
 namespace valdoria {
 
@@ -14,28 +17,27 @@ constexpr bool kNoPosition = false;
 }  // namespace
 
 void Statistics::init() {
-    usesService_ = guide_.gMainParams.doFlurry;
+    usesService_ = ctx_.mainParams.doFlurry;
     if (!usesService_) return;
-    const std::string& platformName = guide_.sys().device().platformName;
-    guide_.sys().analytics().init(platformName == kAndroid ? guide_.config.analyticsKeyAndroid
-                                                           : guide_.config.analyticsKey);
+    const std::string& platformName = ctx_.sys.device().platformName;
+    ctx_.sys.analytics().init(platformName == kAndroid ? ctx_.analyticsKeyAndroid : ctx_.analyticsKey);
     startApp("cold");
 }
 
 std::string Statistics::userId() const {
     // The backend client's getUserId reads the same stored id; it is read here directly
     // until that client is built.
-    json id = guide_.appProps ? guide_.appProps->get(kAccountObjectIdKey) : json();
+    json id = ctx_.appProps.get(kAccountObjectIdKey);
     return id.is_string() ? id.get<std::string>() : kNoUser;
 }
 
 std::pair<double, double> Statistics::getCurrentUserGPSPosition() const {
-    const GpsLib* gps = guide_.gpsLib.get();
-    if (gps && gps->isOn) return {gps->curLat, gps->curLon};
+    const GpsLib& gps = ctx_.gpsLib;
+    if (gps.isOn) return {gps.curLat, gps.curLon};
     return {0, 0};
 }
 
-void Statistics::updateTime() { currentTime = guide_.sys().clock().epochSeconds(); }
+void Statistics::updateTime() { currentTime = ctx_.sys.clock().epochSeconds(); }
 
 void Statistics::send(const std::string& name, bool withPosition, json params) {
     if (!usesService_) return;
@@ -48,16 +50,16 @@ void Statistics::send(const std::string& name, bool withPosition, json params) {
     for (auto& [key, value] : params.items()) {
         if (!value.is_null()) event[key] = value;
     }
-    guide_.sys().analytics().logEvent(name, event);
+    ctx_.sys.analytics().logEvent(name, event);
 }
 
 void Statistics::startApp(const std::string& type) {
     updateTime();
-    send("StartApp", kWithPosition, {{"type", type}, {"platform", guide_.sys().device().platformName}});
+    send("StartApp", kWithPosition, {{"type", type}, {"platform", ctx_.sys.device().platformName}});
 }
 
 void Statistics::logSessionTime() {
-    send("SessionTime", kWithPosition, {{"time", guide_.sys().clock().epochSeconds() - currentTime}});
+    send("SessionTime", kWithPosition, {{"time", ctx_.sys.clock().epochSeconds() - currentTime}});
 }
 
 void Statistics::visitItem(const std::string& id, int type) {

@@ -12,16 +12,33 @@
 
 #include <nlohmann/json.hpp>
 
+namespace platform {
+class System;
+}
+
 namespace valdoria {
 
-class Guide;
+class GpsLib;
+class PropertyMgr;
+struct MainParams;
+
+// What the analytics module reads beyond the device.
+struct StatisticsContext {
+    platform::System& sys;
+    const MainParams& mainParams;  // doFlurry, read at init
+    const PropertyMgr& appProps;   // the stored account id
+    const GpsLib& gpsLib;          // the current position
+    // The service's keys: one for Android, one for every other platform.
+    std::string analyticsKeyAndroid;
+    std::string analyticsKey;
+};
 
 class Statistics {
 public:
     static constexpr const char* kNoUser = "n/a";
     static constexpr const char* kHotelMode = "bqHotel";
 
-    explicit Statistics(Guide& guide) : guide_(guide) {}
+    explicit Statistics(StatisticsContext context) : ctx_(std::move(context)) {}
 
     // Seconds since the epoch of the last startApp; 0 until then.
     std::time_t currentTime = 0;
@@ -66,7 +83,7 @@ private:
     // Sends name with user (and lat, lon when withPosition) followed by params; null params are left out.
     void send(const std::string& name, bool withPosition, nlohmann::json params);
 
-    Guide& guide_;
+    StatisticsContext ctx_;
     bool usesService_ = false;
 };
 

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/Console.h"
 #include "app/database/query.h"
 #include "app/libs/UiButton.h"
 #include "app/libs/dateLib.h"
@@ -16,6 +15,7 @@
 #include "app/localization/localization.h"
 #include "app/plugIns/statistics.h"
 #include "app/screens/rowParams.h"
+#include "platform/core/Console.h"
 #include "platform/host/System.h"
 #include "platform/net/Url.h"
 #include "platform/storage/Folders.h"
@@ -163,7 +163,7 @@ void RenderItems::POI(const ItemPageParams& p) {
         y += kStarsH + kStarsGap;
     }
     if (item.restoPrice) {
-        const LanguageTable* table = sources_.localization ? sources_.localization->langTable() : nullptr;
+        const LanguageTable* table = sources_.localization.langTable();
         auto it = table ? table->restoPriceTable.find(*item.restoPrice) : decltype(table->restoPriceTable.end()){};
         if (table && it != table->restoPriceTable.end()) {
             platform::Text* price = centredText(sys_, content, it->second, 0, y, p.width, uiLib_.fontText,
@@ -171,7 +171,7 @@ void RenderItems::POI(const ItemPageParams& p) {
             price->name = "item.price";
             y += price->height() + kPriceGap;
         } else {
-            consoleLog("No table for this resto price : " + *item.restoPrice);
+            platform::consoleLog("No table for this resto price : " + *item.restoPrice);
         }
     }
     if (item.info) {
@@ -251,8 +251,7 @@ void RenderItems::openReviews(const std::string& itemId) {
     auto open = [this, itemId] {
         sys_.scenes().gotoScene("screens.ratePOI", {"crossFade", kReviewsMs, {{"itemId", itemId}}});
     };
-    const PropertyMgr* props = sources_.appProps.get();
-    if (!props || props->get("offlineMode", "no") != nlohmann::json("yes")) {
+    if (sources_.appProps.get("offlineMode", "no") != nlohmann::json("yes")) {
         open();
         return;
     }
@@ -321,7 +320,7 @@ double RenderItems::drawDates(platform::ScrollView* view, const ItemPageParams& 
 
 double RenderItems::drawCategoryBlocks(platform::ScrollView* view, const ItemPageParams& p, double y) {
     platform::Group* g = view->content();
-    const LanguageTable* table = sources_.localization ? sources_.localization->langTable() : nullptr;
+    const LanguageTable* table = sources_.localization.langTable();
     if (!table) return y;
     for (const BlockSpec& spec : kBlocks) {
         const OptText& list = p.item.*spec.column;

@@ -43,12 +43,12 @@ struct ItemPageParams {
     std::optional<std::string> addToTrip;
 };
 
-// What the page reads from the rest of the guide; the slots are filled by start-up
-// and the content update after the page builder is made.
+// What the page reads from the rest of the guide; the content's settings are read at
+// each page, since the content update fills them after the page builder is made.
 struct ItemPageSources {
     const std::optional<ContentSettings>& contentSettings;
-    const std::unique_ptr<PropertyMgr>& appProps;
-    const std::unique_ptr<Localization>& localization;
+    const PropertyMgr& appProps;
+    const Localization& localization;
 };
 
 class RenderItems {

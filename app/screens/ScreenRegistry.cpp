@@ -1,4 +1,5 @@
 #include "app/Guide.h"
+#include "app/screens/Screen.h"
 #include "app/screens/aroundMe.h"
 #include "app/screens/dateFilters.h"
 #include "app/screens/about.h"
@@ -101,5 +102,7 @@ void registerScreens(Guide& guide) {
     add<TravelOffer>(guide, TravelOffer::kSceneName);
     add<WhereAreYou>(guide, WhereAreYou::kSceneName);
 }
+
+std::unique_ptr<platform::App> makeGuide() { return std::make_unique<Guide>(GuideScreens{registerScreens, goToScreen}); }
 
 }  // namespace valdoria

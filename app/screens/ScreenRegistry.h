@@ -7,4 +7,6 @@ class Guide;
 
 void registerScreens(Guide& guide);
 
+// makeGuide, declared with the app object, is defined here: the guide is made with these screens.
+
 }  // namespace valdoria

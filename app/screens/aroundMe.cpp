@@ -60,8 +60,7 @@ AroundMe::~AroundMe() = default;
 // ---- data
 
 void AroundMe::onCreateData(const json&) {
-    const PropertyMgr* props = guide().appProps.get();
-    const json stored = props ? props->get("queryRadius") : json();
+    const json stored = guide().appProps->get("queryRadius");
     radius = stored.is_number() && stored.get<double>() > 0 ? stored.get<double>() : kDefaultRadiusKm;
     filterButtonTable = tabTable();
     displayPage = 1;
@@ -343,7 +342,7 @@ void AroundMe::onSliderBegan(double km) {
 void AroundMe::onSliderEnded(double km) {
     onSliderMoved(km);
     if (veil_) veil_->isVisible = false;
-    if (guide().appProps) guide().appProps->set("queryRadius", radius);
+    guide().appProps->set("queryRadius", radius);
     startDelayedQuery();
 }
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <memory>
 
-#include "app/Console.h"
 #include "app/Guide.h"
 #include "app/screens/pageFrame.h"
 #include "app/libs/UiButton.h"
+#include "platform/core/Console.h"
 
 namespace valdoria {
 
@@ -162,7 +162,7 @@ void CustomerService::submit() {
 void CustomerService::onMailClosed(platform::ComposerResult result) {
     composing_ = false;
     if (result != platform::ComposerResult::Sent) {
-        consoleLog(std::string("customerService: the message was not sent: ") + platform::composerResultName(result));
+        platform::consoleLog(std::string("customerService: the message was not sent: ") + platform::composerResultName(result));
         notSent("support.notSent");
         return;
     }

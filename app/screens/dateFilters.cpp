@@ -49,7 +49,7 @@ std::string DateFilters::labelOfRow(int row) const {
     if (row == 1) return text("events.today");
     if (row == 2) return text("events.thisWeek");
     if (row == 3) return text("events.thisMonth");
-    const LanguageTable* lang = guide().localization ? guide().localization->langTable() : nullptr;
+    const LanguageTable* lang = guide().localization->langTable();
     return lang && row >= 4 && row <= kRows ? lang->fullMonthTable[static_cast<size_t>(row - 4)] : std::string();
 }
 
@@ -109,10 +109,10 @@ void DateFilters::buildUI(platform::Group& group) {
 
 void DateFilters::chooseRow(int row) {
     if (closing_ || row < 1 || row > kRows) return;
-    PropertyMgr* props = guide().appProps.get();
-    const json old = props ? normalised(props->get("queryWhen", "today")) : json("today");
+    PropertyMgr& props = *guide().appProps;
+    const json old = normalised(props.get("queryWhen", "today"));
     const json chosen = valueOfRow(row);
-    if (props) props->set("queryWhen", chosen);
+    props.set("queryWhen", chosen);
     if (chosen != old) isDirty = true;
     closing_ = true;
     backStep();

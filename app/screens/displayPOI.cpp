@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/Console.h"
 #include "app/Guide.h"
+#include "platform/core/Console.h"
 
 namespace valdoria {
 
@@ -51,7 +51,7 @@ void DisplayPOI::onCreateData(const json& createParams) {
     const std::optional<int> asked = itemTypeOf(type);
     if (asked != kPlace && asked != kEvent) {
         // Only places and events have pages: another kind names nothing to show.
-        consoleLog("displayPOI: ignored item \"" + poiId + "\" of type " + type.dump(-1, ' ', false, json::error_handler_t::replace) + ": not a place (0) or an event (1)");
+        platform::consoleLog("displayPOI: ignored item \"" + poiId + "\" of type " + type.dump(-1, ' ', false, json::error_handler_t::replace) + ": not a place (0) or an event (1)");
         return;
     }
     poiType = asked;

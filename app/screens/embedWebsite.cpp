@@ -1,7 +1,7 @@
 #include "app/screens/embedWebsite.h"
 
-#include "app/Console.h"
 #include "app/Guide.h"
+#include "platform/core/Console.h"
 #include "platform/native/UrlSchemes.h"
 
 namespace valdoria {
@@ -37,7 +37,7 @@ void EmbedWebsite::buildUI(platform::Group& group) {
     placeWebView();
     view->onUrlEvent = [this](const platform::WebUrlEvent& event) { onUrlEvent(event); };
     if (!platform::isWebUrl(url)) {
-        consoleLog("embedWebsite: not a web address, not shown: " + url);
+        platform::consoleLog("embedWebsite: not a web address, not shown: " + url);
         removeSpinner();
         updateButtons();
         return;
@@ -118,7 +118,7 @@ void EmbedWebsite::removeSpinner() {
 void EmbedWebsite::onUrlEvent(const platform::WebUrlEvent& event) {
     const bool navigation = event.type != "loaded" && !event.type.empty();
     if (navigation && !platform::isWebUrl(event.url)) {
-        consoleLog("embedWebsite: not a web address, not followed: " + event.url);
+        platform::consoleLog("embedWebsite: not a web address, not followed: " + event.url);
         if (platform::WebView* view = webView_.get()) view->stop();
     }
     // A page that failed ends the wait as well as one that came in.

@@ -267,8 +267,7 @@ void Home::goToOffer(bool immediate) {
 }
 
 bool Home::locationCheck() {
-    const PropertyMgr* props = guide().appProps.get();
-    const json where = props ? props->get("queryWhere", "aroundMe") : json("aroundMe");
+    const json where = guide().appProps->get("queryWhere", "aroundMe");
     if (guide().gpsLib->isOn || where != json("aroundMe")) return true;
     guide().sys().native().showAlert(text("app.Name"), text("app.noGpsSignalThematic"), {text("app.ok")});
     return false;

@@ -189,9 +189,9 @@ void Home::drawStartingPointBar() {
 void Home::updateRegionInfo(bool force) {
     if (regionInfoRead_ && !force) return;
     regionInfoRead_ = true;
-    const PropertyMgr* props = guide().appProps.get();
-    if (!props || props->get("queryWhere", "aroundMe") != json("region")) return;
-    regionInfo = guide().query->queryRegionsInfo(props->get("queryRegId"));
+    const PropertyMgr& props = *guide().appProps;
+    if (props.get("queryWhere", "aroundMe") != json("region")) return;
+    regionInfo = guide().query->queryRegionsInfo(props.get("queryRegId"));
 }
 
 bool Home::showPoiInfo() {

@@ -29,7 +29,7 @@ ScreenTraits searchTraits() {
 }
 
 const std::map<std::string, std::string>* codeTable(const Guide& guide, int tab) {
-    const LanguageTable* lang = guide.localization ? guide.localization->langTable() : nullptr;
+    const LanguageTable* lang = guide.localization->langTable();
     if (!lang) return nullptr;
     return tab == MainSearch::kActivityTab ? &lang->activityTable : &lang->eLocationTable;
 }

@@ -16,9 +16,8 @@ using nlohmann::json;
 namespace {
 
 // A stored position: a whole number from 1, else nothing.
-std::optional<std::int64_t> storedPosition(const PropertyMgr* props, const char* key) {
-    if (!props) return std::nullopt;
-    const json v = props->get(key);
+std::optional<std::int64_t> storedPosition(const PropertyMgr& props, const char* key) {
+    const json v = props.get(key);
     if (!v.is_number()) return std::nullopt;
     const auto n = static_cast<std::int64_t>(v.get<double>());
     return n >= 1 ? std::optional<std::int64_t>(n) : std::nullopt;
@@ -36,7 +35,7 @@ void OverlayAddToTrip::onCreateData(const json& createParams) {
     itemType = type.is_number() ? type.get<int>() : 0;
     autoMode = textParam(createParams, "setMode") == "auto";
     itemTable = guide().userDB->getAllMyTrip();
-    const PropertyMgr* props = guide().appProps.get();
+    const PropertyMgr& props = *guide().appProps;
     const auto trip = storedPosition(props, kTripKey);
     currentTripId = trip && static_cast<std::size_t>(*trip) <= itemTable.size() ? static_cast<std::size_t>(*trip) : 1;
     currentTripDay = storedPosition(props, kDayKey).value_or(1);
@@ -51,7 +50,7 @@ void OverlayAddToTrip::onFillDayTable() {
 }
 
 void OverlayAddToTrip::store(const char* key, std::int64_t value) {
-    if (guide().appProps) guide().appProps->set(key, value);
+    guide().appProps->set(key, value);
 }
 
 void OverlayAddToTrip::buildUI(platform::Group& group) {

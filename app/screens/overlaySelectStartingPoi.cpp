@@ -83,7 +83,7 @@ void OverlaySelectStartingPoi::choose(const std::string& queryName) {
     if (closing_) return;
     Home* parent = dynamic_cast<Home*>(myParent);
     if (queryName == "aroundMe") {
-        if (guide().appProps) guide().appProps->set("queryWhere", "aroundMe");
+        guide().appProps->set("queryWhere", "aroundMe");
         if (parent) parent->refreshStartingPoi();
         close();
         return;

@@ -212,18 +212,16 @@ void QueryFilters::onUpdateList() {
 void QueryFilters::choose(size_t index) {
     if (closing_ || index < 1 || index > rows.size()) return;
     const ScopeRow row = rows[index - 1];
-    PropertyMgr* props = guide().appProps.get();
-    if (props) {
-        if (regionMode()) {
-            props->set("queryWhere", "region");
-            props->set("queryRegName", row.name);
-            props->set("queryRegId", row.regId ? json(*row.regId) : json());
-        } else {
-            props->set("queryWhere", "city");
-            props->set("queryCityName", row.name);
-            props->set("queryCityLat", row.lat ? json(*row.lat) : json());
-            props->set("queryCityLon", row.lon ? json(*row.lon) : json());
-        }
+    PropertyMgr& props = *guide().appProps;
+    if (regionMode()) {
+        props.set("queryWhere", "region");
+        props.set("queryRegName", row.name);
+        props.set("queryRegId", row.regId ? json(*row.regId) : json());
+    } else {
+        props.set("queryWhere", "city");
+        props.set("queryCityName", row.name);
+        props.set("queryCityLat", row.lat ? json(*row.lat) : json());
+        props.set("queryCityLon", row.lon ? json(*row.lon) : json());
     }
     isDirty = true;
     closing_ = true;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/Console.h"
 #include "app/Guide.h"
 #include "app/screens/pageFrame.h"
 #include "app/database/ContentManifest.h"
 #include "app/database/DbVersions.h"
 #include "app/libs/ProgressWaiting.h"
+#include "platform/core/Console.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Folders.h"
 #include "platform/widget/TableView.h"
@@ -59,7 +59,7 @@ void TravelOffer::getTravelOfferData() {
     auto bytes = platform::readFile(g.sys().folders().documents / UpdateApp::kVersionsFile);
     auto versions = bytes ? parseDbVersions(*bytes) : std::nullopt;
     if (!versions || versions->stamp(kPackage).is_null()) {
-        consoleLog("travelOffer: no versions file naming the travel offers, nothing to fetch");
+        platform::consoleLog("travelOffer: no versions file naming the travel offers, nothing to fetch");
         fail(false);
         return;
     }
@@ -78,7 +78,7 @@ void TravelOffer::getTravelOfferData() {
 void TravelOffer::onDownloaded(bool ok, int status, const std::string& error) {
     downloadId_.detach();
     if (!ok) {
-        consoleLog("travelOffer: the package was not fetched: " +
+        platform::consoleLog("travelOffer: the package was not fetched: " +
                    (error.empty() ? "status " + std::to_string(status) : error));
         fail(true);
         return;
@@ -97,14 +97,14 @@ void TravelOffer::onInstalled(const InstallResult& result) {
     std::error_code ec;
     fs::remove(temporary_, ec);
     if (!result.ok) {
-        consoleLog("travelOffer: the package was refused: " + result.error);
+        platform::consoleLog("travelOffer: the package was refused: " + result.error);
         fail(false);
         return;
     }
     guide().fileLib->setAppleCloudStorageState(result.files);
     const fs::path& documents = guide().sys().folders().documents;
     for (const auto& gone : contentManifest::recordInstall(documents, kPackage, result.files)) {
-        consoleLog("travelOffer: removed " + gone + ", which the package no longer brings");
+        platform::consoleLog("travelOffer: removed " + gone + ", which the package no longer brings");
     }
     downloadState = kRead;
     itemTable = guide().query->getAllTravelOffers();

@@ -81,16 +81,14 @@ ScreenTraits browserTraits() {
     return traits;
 }
 
-std::optional<std::string> textSetting(const PropertyMgr* props, const std::string& key) {
-    if (!props) return std::nullopt;
-    json v = props->get(key);
+std::optional<std::string> textSetting(const PropertyMgr& props, const std::string& key) {
+    json v = props.get(key);
     if (v.is_string()) return v.get<std::string>();
     return std::nullopt;
 }
 
-std::optional<double> numberSetting(const PropertyMgr* props, const std::string& key) {
-    if (!props) return std::nullopt;
-    json v = props->get(key);
+std::optional<double> numberSetting(const PropertyMgr& props, const std::string& key) {
+    json v = props.get(key);
     if (v.is_number()) return v.get<double>();
     if (v.is_string()) {
         try {
@@ -135,7 +133,7 @@ void WhatToDo::clearItemTable() {
 void WhatToDo::doQuery() {
     clearItemTable();
     const GpsLib& gps = *guide().gpsLib;
-    const PropertyMgr* props = guide().appProps.get();
+    const PropertyMgr& props = *guide().appProps;
     std::optional<double> lat, lon;
     if (gps.isOn) {
         lat = gps.curLat;
@@ -168,7 +166,7 @@ void WhatToDo::doQuery() {
     guide().statistics->exploreThematic(eType, where, scopeData);
     ThematicResult result;
     if (eType == "events") {
-        q.when = props ? props->get("queryWhen", "today") : json("today");
+        q.when = props.get("queryWhen", "today");
         guide().statistics->exploreThematic(eType, where, scopeData, q.when);
         result = guide().query->queryEvents(q);
     } else {
@@ -296,7 +294,7 @@ void WhatToDo::onBuildScreen1() {
     view->name = "whatToDo.tiles";
 
     const bool aroundMe =
-        textSetting(guide().appProps.get(), "queryWhere").value_or("aroundMe") == "aroundMe";
+        textSetting(*guide().appProps, "queryWhere").value_or("aroundMe") == "aroundMe";
     if (!aroundMe || onDisplayNoGps()) drawTiles(view, P);
     if (eType == "h" && guide().updateApp->info &&
         ContentSettings::isOn(guide().updateApp->info->showHotelReservation))

@@ -41,12 +41,12 @@ void BackendTest::SetUp() {
     if (server().serverUrl.empty()) {
         GTEST_FAIL() << "no backend: start it with backend/server start DIR and set VALDORIA_BACKEND_INFO";
     }
-    previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console.push_back(line); });
+    previousSink_ = platform::setConsoleSink([this](const std::string& line) { console.push_back(line); });
 }
 
 void BackendTest::TearDown() {
     driver.reset();
-    valdoria::setConsoleSink(previousSink_);
+    platform::setConsoleSink(previousSink_);
 }
 
 platform::Driver& BackendTest::boot(const json& settings, json launch) {

@@ -15,8 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Console.h"
 #include "app/Guide.h"
+#include "platform/core/Console.h"
 #include "platform/testing/Driver.h"
 
 namespace backend_test {
@@ -60,7 +60,7 @@ protected:
     std::unique_ptr<platform::Driver> driver;
 
 private:
-    valdoria::ConsoleSink previousSink_;
+    platform::ConsoleSink previousSink_;
 };
 
 // An address nobody used before on this server.

@@ -45,7 +45,7 @@ struct MapScreen {
         frame = platform::Frame(static_cast<int>(std::lround(sys.stage().contentWidth() * scale)),
                                 static_cast<int>(std::lround(sys.stage().contentHeight() * scale)));
         map = std::make_unique<valdoria::Map>(valdoria::Map::Links{sys, *d.app->uiLib, *d.app->uiWidget,
-                                                                   *d.app->gpsLib, d.app->appProps,
+                                                                   *d.app->gpsLib, *d.app->appProps,
                                                                    [] { return 500.0; }});
         screenMap = map->newScreenMap();
         valdoria::ScreenMap::Params p;

@@ -77,7 +77,7 @@ void make(Content& made) {
         made.appProps = valdoria::initNewPropertyMgr(made.sys->folders(), "appSettings.params");
         made.gps = std::make_unique<valdoria::GpsLib>(*made.sys);
         made.query = std::make_unique<valdoria::Query>(
-            valdoria::QueryContext{made.sys->folders(), made.appProps, *made.gps, made.sys->clock()});
+            valdoria::QueryContext{made.sys->folders(), *made.appProps, *made.gps, made.sys->clock()});
 }
 
 Content& content() {

@@ -3,11 +3,11 @@
 // its empty result without failing.
 #include <fstream>
 
-#include "app/Console.h"
 #include "app/database/query.h"
 #include "app/libs/gpsLib.h"
 #include "app/libs/propertyMgr.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Console.h"
 #include "platform/host/DeviceSetup.h"
 #include "platform/host/System.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -18,9 +18,10 @@ namespace {
 
 struct Readers {
     platform::System system;
-    std::unique_ptr<valdoria::PropertyMgr> appProps;
+    // An empty settings store: the search scope is the default one.
+    std::unique_ptr<valdoria::PropertyMgr> appProps = valdoria::initNewPropertyMgr(system.folders(), "appSettings.params");
     valdoria::GpsLib gpsLib{system};
-    valdoria::Query query{valdoria::QueryContext{system.folders(), appProps, gpsLib, system.clock()}};
+    valdoria::Query query{valdoria::QueryContext{system.folders(), *appProps, gpsLib, system.clock()}};
 
     static platform::SystemConfig config() {
         platform::SystemConfig c;
@@ -29,7 +30,7 @@ struct Readers {
         return c;
     }
     Readers() : system(config(), std::make_unique<platform::VirtualClock>()) {
-        valdoria::setConsoleSink([](const std::string&) {});
+        platform::setConsoleSink([](const std::string&) {});
         appProps = valdoria::initNewPropertyMgr(system.folders(), "appSettings.params");
         appProps->set("queryWhere", "aroundMe");
         gpsLib.startGPS();

@@ -1,15 +1,15 @@
 // Fuzz target for the opening-date lines of the content: each line of the input, in both
 // languages, gives a sentence or the empty text with its console line, and the hours and
 // dates read from it never leave the line.
-#include "app/Console.h"
 #include "app/libs/dateLib.h"
+#include "platform/core/Console.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static platform::VirtualClock clock;
     static int consoleLines = 0;
     static const bool quiet = [] {
-        valdoria::setConsoleSink([](const std::string&) { ++consoleLines; });
+        platform::setConsoleSink([](const std::string&) { ++consoleLines; });
         return true;
     }();
     (void)quiet;

@@ -1,13 +1,13 @@
 // Fuzz target for push payloads: any additional data gives a payload, and a Yes button
 // that opens a web page opens only an http or https address.
 #include "app/PushPayload.h"
-#include "app/Console.h"
+#include "platform/core/Console.h"
 #include "platform/net/Url.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const bool quiet = [] {
-        valdoria::setConsoleSink([](const std::string&) {});
+        platform::setConsoleSink([](const std::string&) {});
         return true;
     }();
     (void)quiet;

@@ -1,12 +1,12 @@
 // Fuzz target for the region file: any text gives closed rings with an even number of
 // coordinates, and the point-in-ring test over them never reads outside a ring.
-#include "app/Console.h"
 #include "app/libs/gpsRegionData.h"
+#include "platform/core/Console.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     static const bool quiet = [] {
-        valdoria::setConsoleSink([](const std::string&) {});
+        platform::setConsoleSink([](const std::string&) {});
         return true;
     }();
     (void)quiet;

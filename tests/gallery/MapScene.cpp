@@ -33,7 +33,7 @@ valdoria::MapItem placeAt(size_t i) {
 
 MapScene::MapScene(valdoria::testing::UiTestApp& app) : app_(app) {
     map_ = std::make_unique<valdoria::Map>(valdoria::Map::Links{*app.sys, *app.uiLib, *app.uiWidget, *app.gpsLib,
-                                                                app.appProps, [] { return 500.0; }});
+                                                                *app.appProps, [] { return 500.0; }});
 }
 
 MapScene::~MapScene() = default;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/libs/gpsLib.h"
+#include "app/libs/languageSetting.h"
 #include "app/libs/propertyMgr.h"
 #include "app/libs/uiLib.h"
 #include "app/libs/uiWidget.h"
@@ -24,11 +25,11 @@ public:
         system.loop().startFrames();
         appProps = initNewPropertyMgr(system.folders(), "appSettings.params");
         appProps->load();
-        localization = std::make_unique<Localization>(appProps, system.device().language);
+        localization = std::make_unique<Localization>(storedLanguageIn(*appProps), system.device().language);
         localization->init();
-        uiLib = std::make_unique<UiLib>(system, localization);
+        uiLib = std::make_unique<UiLib>(system, *localization);
         uiLib->init();
-        uiWidget = std::make_unique<UiWidget>(*uiLib);
+        uiWidget = std::make_unique<UiWidget>(*uiLib, *appProps, *localization);
         gpsLib = std::make_unique<GpsLib>(system);
         if (onStart) onStart(*this);
     }

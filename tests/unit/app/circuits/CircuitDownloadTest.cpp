@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Console.h"
 #include "app/Guide.h"
+#include "platform/core/Console.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Zip.h"
 #include "platform/testing/Driver.h"
@@ -57,13 +57,13 @@ std::string packagePath(const std::string& language, const std::string& archive)
 class CircuitDownloadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console.push_back(line); });
+        previousSink_ = platform::setConsoleSink([this](const std::string& line) { console.push_back(line); });
         served().server->clearFaults();
         served().server->clearRequests();
     }
     void TearDown() override {
         driver.reset();
-        valdoria::setConsoleSink(previousSink_);
+        platform::setConsoleSink(previousSink_);
     }
 
     void boot(const std::string& language = "fr", bool withVersions = true) {
@@ -104,7 +104,7 @@ protected:
     std::vector<std::string> console;
 
 private:
-    valdoria::ConsoleSink previousSink_;
+    platform::ConsoleSink previousSink_;
 };
 
 TEST_F(CircuitDownloadTest, ADownloadIsInstalledWithItsVersionAndLanguage) {

@@ -62,7 +62,7 @@ const fs::path& pristineDocuments(int scale) {
 
 void ContentTest::SetUp() {
     root = makeTempFolder("valdoria-query");
-    previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console.push_back(line); });
+    previousSink_ = platform::setConsoleSink([this](const std::string& line) { console.push_back(line); });
     boot();
 }
 
@@ -72,7 +72,7 @@ void ContentTest::TearDown() {
     gps.reset();
     appProps.reset();
     sys.reset();
-    valdoria::setConsoleSink(previousSink_);
+    platform::setConsoleSink(previousSink_);
     std::error_code ec;
     fs::remove_all(root, ec);
 }
@@ -98,7 +98,7 @@ void ContentTest::boot(const std::string& localTime) {
     appProps = valdoria::initNewPropertyMgr(sys->folders(), "appSettings.params");
     gps = std::make_unique<valdoria::GpsLib>(*sys);
     gps->startGPS();
-    query = std::make_unique<valdoria::Query>(valdoria::QueryContext{sys->folders(), appProps, *gps, sys->clock()});
+    query = std::make_unique<valdoria::Query>(valdoria::QueryContext{sys->folders(), *appProps, *gps, sys->clock()});
     userDB = std::make_unique<valdoria::UserDB>(sys->folders(), *query);
 }
 

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "app/Console.h"
 #include "app/database/query.h"
 #include "app/database/userDB.h"
 #include "app/libs/gpsLib.h"
 #include "app/libs/propertyMgr.h"
+#include "platform/core/Console.h"
 #include "platform/host/System.h"
 
 namespace contentfixture {
@@ -52,7 +52,7 @@ protected:
     std::vector<std::string> console;
 
 private:
-    valdoria::ConsoleSink previousSink_;
+    platform::ConsoleSink previousSink_;
 };
 
 }  // namespace contentfixture

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ContentFixture.h"
-#include "app/Console.h"
 #include "app/database/tripPlan.h"
+#include "platform/core/Console.h"
 
 namespace contentfixture {
 namespace {
@@ -82,11 +82,11 @@ TEST(TripSlotForm, EntryPositionsFollowTheRowsOfEachKind) {
 
 TEST_F(TripPlanTest, AnIdHoldingACommaIsRefusedWithAConsoleLine) {
     std::vector<std::string> lines;
-    auto previous = valdoria::setConsoleSink([&](const std::string& line) { lines.push_back(line); });
+    auto previous = platform::setConsoleSink([&](const std::string& line) { lines.push_back(line); });
     TripPlan plan(*userDB, tripId);
     EXPECT_FALSE(plan.addItem(1, "trip.morning", {"12,0", 0}));
     EXPECT_FALSE(plan.addItem(1, "trip.morning", {"", 0}));
-    valdoria::setConsoleSink(previous);
+    platform::setConsoleSink(previous);
     EXPECT_EQ(day(1).morningId, "");
     EXPECT_EQ(day(1).morningType, "");
     ASSERT_EQ(lines.size(), 2u);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Console.h"
 #include "app/Guide.h"
+#include "platform/core/Console.h"
 #include "platform/storage/Sqlite.h"
 #include "platform/testing/Driver.h"
 
@@ -39,11 +39,11 @@ inline void installMinimalContent(const fs::path& docs) {
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console.push_back(line); });
+        previousSink_ = platform::setConsoleSink([this](const std::string& line) { console.push_back(line); });
     }
     void TearDown() override {
         driver.reset();
-        valdoria::setConsoleSink(previousSink_);
+        platform::setConsoleSink(previousSink_);
     }
 
     platform::Driver& boot(platform::DriverOptions options = {}, EarlierRun earlier = {}) {
@@ -88,7 +88,7 @@ protected:
     std::vector<std::string> console;
 
 private:
-    valdoria::ConsoleSink previousSink_;
+    platform::ConsoleSink previousSink_;
 };
 
 }  // namespace startup_test

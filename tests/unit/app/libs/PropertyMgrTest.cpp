@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Console.h"
 #include "app/libs/propertyMgr.h"
+#include "platform/core/Console.h"
 #include "platform/storage/Folders.h"
 #include "tests/support/TempDir.h"
 
@@ -26,10 +26,10 @@ protected:
         root_ = tmp_.path();
         ASSERT_FALSE(root_.empty());
         folders_ = platform::Folders::underRoot(root_, root_ / "resources");
-        previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console_.push_back(line); });
+        previousSink_ = platform::setConsoleSink([this](const std::string& line) { console_.push_back(line); });
     }
     void TearDown() override {
-        valdoria::setConsoleSink(previousSink_);
+        platform::setConsoleSink(previousSink_);
     }
 
     fs::path docs(const std::string& name) const { return folders_.documents / name; }
@@ -49,7 +49,7 @@ protected:
     fs::path root_;
     platform::Folders folders_;
     std::vector<std::string> console_;
-    valdoria::ConsoleSink previousSink_;
+    platform::ConsoleSink previousSink_;
 };
 
 TEST_F(PropertyMgrTest, GetGivesTheDefaultOnlyForAnAbsentKeyAndNeverAFalseDefault) {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Console.h"
 #include "app/libs/dateLib.h"
 #include "app/localization/LanguageTable.h"
+#include "platform/core/Console.h"
 
 namespace {
 
@@ -29,10 +29,10 @@ protected:
         previousTz_ = tz ? std::optional<std::string>(tz) : std::nullopt;
         ::setenv("TZ", "America/Toronto", 1);
         ::tzset();
-        previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console.push_back(line); });
+        previousSink_ = platform::setConsoleSink([this](const std::string& line) { console.push_back(line); });
     }
     void TearDown() override {
-        valdoria::setConsoleSink(previousSink_);
+        platform::setConsoleSink(previousSink_);
         if (previousTz_)
             ::setenv("TZ", previousTz_->c_str(), 1);
         else
@@ -54,7 +54,7 @@ protected:
 
 private:
     std::optional<std::string> previousTz_;
-    valdoria::ConsoleSink previousSink_;
+    platform::ConsoleSink previousSink_;
 };
 
 TEST_F(DateLibTest, TodayPadsMonthAndDay) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Console.h"
 #include "app/libs/fileLib.h"
+#include "platform/core/Console.h"
 #include "platform/storage/BackupExclusion.h"
 #include "tests/support/TempDir.h"
 
@@ -26,10 +26,10 @@ protected:
         ASSERT_FALSE(root_.empty());
         fs::create_directories(root_ / "resources");
         folders_ = platform::Folders::underRoot(root_, root_ / "resources");
-        previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console.push_back(line); });
+        previousSink_ = platform::setConsoleSink([this](const std::string& line) { console.push_back(line); });
     }
     void TearDown() override {
-        valdoria::setConsoleSink(previousSink_);
+        platform::setConsoleSink(previousSink_);
     }
 
     static void write(const fs::path& path) {
@@ -49,7 +49,7 @@ protected:
     std::vector<std::string> console;
 
 private:
-    valdoria::ConsoleSink previousSink_;
+    platform::ConsoleSink previousSink_;
 };
 
 // Names that content could carry and that must never reach outside (or be) the base folder.

@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Console.h"
 #include "app/libs/gpsLib.h"
 #include "app/libs/gpsRegionData.h"
+#include "platform/core/Console.h"
 #include "platform/host/System.h"
 #include "tests/support/TempDir.h"
 
@@ -29,12 +29,12 @@ protected:
     void SetUp() override {
         root_ = tmp_.path();
         ASSERT_FALSE(root_.empty());
-        previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console.push_back(line); });
+        previousSink_ = platform::setConsoleSink([this](const std::string& line) { console.push_back(line); });
     }
     void TearDown() override {
         gps.reset();
         sys.reset();
-        valdoria::setConsoleSink(previousSink_);
+        platform::setConsoleSink(previousSink_);
     }
 
     // A fresh device on a virtual clock, and the location module on it.
@@ -68,7 +68,7 @@ protected:
     std::vector<std::string> console;
 
 private:
-    valdoria::ConsoleSink previousSink_;
+    platform::ConsoleSink previousSink_;
 };
 
 TEST_F(GpsLibTest, GreatCircleDistances) {

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Console.h"
+#include "app/libs/languageSetting.h"
 #include "app/localization/localization.h"
+#include "platform/core/Console.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -24,10 +25,10 @@ protected:
         ASSERT_FALSE(root_.empty());
         folders_ = platform::Folders::underRoot(root_, root_ / "resources");
         appProps_ = valdoria::initNewPropertyMgr(folders_, "appSettings.params");
-        previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console_.push_back(line); });
+        previousSink_ = platform::setConsoleSink([this](const std::string& line) { console_.push_back(line); });
     }
     void TearDown() override {
-        valdoria::setConsoleSink(previousSink_);
+        platform::setConsoleSink(previousSink_);
     }
 
     test_support::TempDir tmp_;
@@ -35,7 +36,7 @@ protected:
     platform::Folders folders_;
     std::unique_ptr<valdoria::PropertyMgr> appProps_;
     std::vector<std::string> console_;
-    valdoria::ConsoleSink previousSink_;
+    platform::ConsoleSink previousSink_;
 };
 
 TEST_F(LanguageModuleTest, AFirstStartTakesTheDeviceLanguageAndStoresIt) {
@@ -47,7 +48,7 @@ TEST_F(LanguageModuleTest, AFirstStartTakesTheDeviceLanguageAndStoresIt) {
                                            {"es", "fr"}, {"", "fr"}}) {
         SCOPED_TRACE("device language \"" + c.device + "\"");
         appProps_->init("appSettings.params");
-        Localization localization(appProps_, c.device);
+        Localization localization(valdoria::storedLanguageIn(*appProps_), c.device);
         localization.init();
         EXPECT_EQ(localization.getLanguage(), c.expected);
         EXPECT_EQ(appProps_->get("language"), json(c.expected));
@@ -59,18 +60,18 @@ TEST_F(LanguageModuleTest, AFirstStartTakesTheDeviceLanguageAndStoresIt) {
 
 TEST_F(LanguageModuleTest, AStoredLanguageWinsOverTheDevice) {
     appProps_->set("language", "fr");
-    Localization french(appProps_, "en");
+    Localization french(valdoria::storedLanguageIn(*appProps_), "en");
     french.init();
     EXPECT_EQ(french.getLanguage(), "fr");
 
     appProps_->set("language", "en");
-    Localization english(appProps_, "fr");
+    Localization english(valdoria::storedLanguageIn(*appProps_), "fr");
     english.init();
     EXPECT_EQ(english.getLanguage(), "en");
 }
 
 TEST_F(LanguageModuleTest, SettingTheCurrentLanguageChangesAndStoresNothing) {
-    Localization localization(appProps_, "en");
+    Localization localization(valdoria::storedLanguageIn(*appProps_), "en");
     localization.init();
     appProps_->removeProp("language");
     localization.setLanguage("en");
@@ -83,7 +84,7 @@ TEST_F(LanguageModuleTest, SettingTheCurrentLanguageChangesAndStoresNothing) {
 }
 
 TEST_F(LanguageModuleTest, AnUnknownLanguageIsRefusedAndTheCurrentOneStays) {
-    Localization localization(appProps_, "en");
+    Localization localization(valdoria::storedLanguageIn(*appProps_), "en");
     localization.init();
     localization.setLanguage("de");
     EXPECT_EQ(localization.getLanguage(), "en");
@@ -92,7 +93,7 @@ TEST_F(LanguageModuleTest, AnUnknownLanguageIsRefusedAndTheCurrentOneStays) {
 }
 
 TEST_F(LanguageModuleTest, LookupsFollowTheCurrentLanguageWithoutFallback) {
-    Localization localization(appProps_, "en");
+    Localization localization(valdoria::storedLanguageIn(*appProps_), "en");
     EXPECT_EQ(localization.get("app.ok"), std::nullopt) << "nothing before init";
     EXPECT_EQ(localization.getDay(1), std::nullopt);
     EXPECT_EQ(localization.getLanguage(), "");

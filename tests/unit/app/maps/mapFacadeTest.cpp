@@ -20,7 +20,7 @@ class MapFacadeTest : public ::testing::Test {
 protected:
     MapFacadeTest() {
         map = std::make_unique<Map>(Map::Links{d.sys(), *d.app->uiLib, *d.app->uiWidget, *d.app->gpsLib,
-                                               d.app->appProps, [] { return 500.0; }});
+                                               *d.app->appProps, [] { return 500.0; }});
     }
     void useNative() { d.app->appProps->set("mapType", "mapGoogle"); }
     ScreenMap::Params params() {

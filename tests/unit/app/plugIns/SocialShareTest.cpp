@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Console.h"
 #include "app/Guide.h"
+#include "platform/core/Console.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/testing/Driver.h"
 
@@ -25,11 +25,11 @@ const ShareRequest kPlace{"poi-12", "Fromagerie des Saules", "Une fromagerie au 
 class SocialShareTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console.push_back(line); });
+        previousSink_ = platform::setConsoleSink([this](const std::string& line) { console.push_back(line); });
     }
     void TearDown() override {
         driver.reset();
-        valdoria::setConsoleSink(previousSink_);
+        platform::setConsoleSink(previousSink_);
     }
     void boot(const std::string& platformName = "Android") {
         platform::DriverOptions o;
@@ -59,7 +59,7 @@ protected:
     std::vector<std::string> console;
 
 private:
-    valdoria::ConsoleSink previousSink_;
+    platform::ConsoleSink previousSink_;
 };
 
 TEST(SocialShareImages, TheFirstNonEmptyAddressOfTheList) {

@@ -108,13 +108,13 @@ struct Boot {
 class HomeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console.push_back(line); });
+        previousSink_ = platform::setConsoleSink([this](const std::string& line) { console.push_back(line); });
         site = std::make_unique<update_test::Site>("home" + std::to_string(++siteCounter_));
     }
     void TearDown() override {
         driver.reset();
         site.reset();
-        valdoria::setConsoleSink(previousSink_);
+        platform::setConsoleSink(previousSink_);
     }
 
     platform::Driver& boot(const Boot& b = {}) {
@@ -267,7 +267,7 @@ protected:
     std::vector<std::string> console;
 
 private:
-    valdoria::ConsoleSink previousSink_;
+    platform::ConsoleSink previousSink_;
     static inline int siteCounter_ = 0;
 };
 

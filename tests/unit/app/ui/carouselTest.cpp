@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Console.h"
 #include "app/libs/imgCarousel.h"
+#include "platform/core/Console.h"
 #include "tests/support/UiTestApp.h"
 
 namespace valdoria {
@@ -125,7 +125,7 @@ TEST_F(CarouselTest, MoveTakesTheCarouselsTimeAndReportsItsEnd) {
 
 TEST_F(CarouselTest, GoToPageMovesAndReportsAndRefusesPagesOutside) {
     std::vector<std::string> console;
-    auto previous = setConsoleSink([&](const std::string& l) { console.push_back(l); });
+    auto previous = platform::setConsoleSink([&](const std::string& l) { console.push_back(l); });
     carousels->goToPage(*carousel, 3);
     EXPECT_EQ(carousel->page, 3);
     driver().advance(kMoveMs + 20);
@@ -136,7 +136,7 @@ TEST_F(CarouselTest, GoToPageMovesAndReportsAndRefusesPagesOutside) {
     carousels->goToPage(*carousel, 0);
     EXPECT_EQ(carousel->page, 3);
     EXPECT_EQ(console.size(), 2u);
-    setConsoleSink(previous);
+    platform::setConsoleSink(previous);
 }
 
 TEST_F(CarouselTest, CallbackMayRemoveTheCarousel) {

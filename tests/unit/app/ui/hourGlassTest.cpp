@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Console.h"
 #include "app/libs/ProgressWaiting.h"
 #include "app/libs/uiLib.h"
+#include "platform/core/Console.h"
 #include "tests/support/UiTestApp.h"
 
 namespace valdoria {
@@ -20,9 +20,9 @@ using Params = UiLib::HourGlassParams;
 class HourGlassTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousSink = setConsoleSink([this](const std::string& line) { console.push_back(line); });
+        previousSink = platform::setConsoleSink([this](const std::string& line) { console.push_back(line); });
     }
-    void TearDown() override { setConsoleSink(previousSink); }
+    void TearDown() override { platform::setConsoleSink(previousSink); }
 
     UiLib& ui() { return d.ui(); }
     platform::Stage& stage() { return d.sys().stage(); }
@@ -51,7 +51,7 @@ protected:
 
     testing::UiDriver d;
     std::vector<std::string> console;
-    ConsoleSink previousSink;
+    platform::ConsoleSink previousSink;
     platform::Handle connection;
     int touchesUnder = 0;
 };

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Console.h"
 #include "app/libs/imgLib.h"
 #include "platform/net/Url.h"
+#include "platform/core/Console.h"
 #include "tests/support/UiTestApp.h"
 #include "tests/unit/net/LoopbackServer.h"
 
@@ -70,14 +70,14 @@ protected:
             }
         });
         server.start();
-        previousSink = setConsoleSink([this](const std::string& line) { console.push_back(line); });
-        imgLib = std::make_unique<ImgLib>(d.sys(), d.ui(), d.app->appProps);
+        previousSink = platform::setConsoleSink([this](const std::string& line) { console.push_back(line); });
+        imgLib = std::make_unique<ImgLib>(d.sys(), d.ui(), *d.app->appProps);
         imgLib->setCurrentPoolId("POI");
     }
     void TearDown() override {
         server.release();
         imgLib.reset();
-        setConsoleSink(previousSink);
+        platform::setConsoleSink(previousSink);
     }
 
     platform::Group* add(const std::string& path, bool maxBox = true, const std::string& pool = "POI") {
@@ -129,7 +129,7 @@ protected:
     std::vector<std::string> requests;
     std::atomic<bool> flakyMended{false};
     std::vector<std::string> console;
-    ConsoleSink previousSink;
+    platform::ConsoleSink previousSink;
     std::map<std::string, std::string> cacheNames;
 };
 

@@ -34,8 +34,7 @@ private:
 class LocationBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        widget().locationBarLinks = {&d.app->appProps, &d.app->localization, [] { return kQuickTransitionMs; },
-                                     [this] { ++mapHidden; }};
+        widget().locationBarLinks = {[] { return kQuickTransitionMs; }, [this] { ++mapHidden; }};
         auto& scenes = d.sys().scenes();
         scenes.registerScene("browser", [] { return std::make_unique<platform::Scene>(); });
         scenes.registerScene(UiWidget::kDateFiltersScene,

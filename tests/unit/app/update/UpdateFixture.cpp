@@ -158,7 +158,7 @@ void Site::writeRaw(const std::string& bytes) const {
 // --- UpdateTest
 
 void UpdateTest::SetUp() {
-    previousSink_ = valdoria::setConsoleSink([this](const std::string& line) { console.push_back(line); });
+    previousSink_ = platform::setConsoleSink([this](const std::string& line) { console.push_back(line); });
     content().server->clearFaults();
     freshSite();
 }
@@ -172,7 +172,7 @@ void UpdateTest::TearDown() {
     driver.reset();
     content().server->clearFaults();
     site.reset();
-    valdoria::setConsoleSink(previousSink_);
+    platform::setConsoleSink(previousSink_);
 }
 
 platform::Driver& UpdateTest::boot(const std::string& language, const std::optional<std::string>& installedLanguage,

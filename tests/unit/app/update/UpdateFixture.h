@@ -18,8 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Console.h"
 #include "app/Guide.h"
+#include "platform/core/Console.h"
 #include "platform/testing/Driver.h"
 #include "tools/contentserver/ContentServer.h"
 
@@ -121,7 +121,7 @@ protected:
     std::vector<std::string> console;
 
 private:
-    valdoria::ConsoleSink previousSink_;
+    platform::ConsoleSink previousSink_;
 };
 
 // A closed loopback port: nothing answers there.

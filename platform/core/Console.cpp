@@ -1,8 +1,8 @@
-#include "app/Console.h"
+#include "platform/core/Console.h"
 
 #include <iostream>
 
-namespace valdoria {
+namespace platform {
 
 namespace {
 ConsoleSink& sink() {
@@ -26,4 +26,4 @@ ConsoleSink setConsoleSink(ConsoleSink next) {
     return previous;
 }
 
-}  // namespace valdoria
+}  // namespace platform

@@ -1,10 +1,10 @@
 #pragma once
-// The app's console: failures are printed here and swallowed, as the app's
-// conventions ask. Tests can capture the lines.
+// The process console, as a phone platform's print: a line goes to stderr, or to
+// the sink a test put in its place to read what was printed.
 #include <functional>
 #include <string>
 
-namespace valdoria {
+namespace platform {
 
 void consoleLog(const std::string& line);
 
@@ -12,4 +12,4 @@ void consoleLog(const std::string& line);
 using ConsoleSink = std::function<void(const std::string&)>;
 ConsoleSink setConsoleSink(ConsoleSink sink);
 
-}  // namespace valdoria
+}  // namespace platform
