@@ -12,11 +12,11 @@ RectButton::~RectButton() = default;
 void RectButton::build() {
     const RectButtonParams& p = params_;
     if (!p.id.is_null()) id = p.id;
-    // 2.
+    // The key's area, drawn unselected.
     rect = display_.newRect(this, p.x, p.y, p.w, p.h);
     rect->anchorX = rect->anchorY = 0;
     select(false);
-    // 3.
+    // A side line for keys in a row, an outline for a key alone.
     if (p.rcBorder == "right" || p.rcBorder == "left") {
         const double lx = p.rcBorder == "right" ? p.x + p.w - 1 : p.x;
         platform::Line* line = display_.newLine(this, {{lx, p.y + kSideLineInset}, {lx, p.y + p.h - kSideLineInset}});
@@ -26,7 +26,7 @@ void RectButton::build() {
         rect->strokeWidth = 1;
         rect->setStrokeColor(p.strokeColor.value_or(kOutlineColor));
     }
-    // 4.
+    // The label, left-aligned unless asked otherwise.
     const double textW = p.textW.value_or(p.w);
     if (p.text) {
         platform::TextOptions o;
@@ -47,7 +47,7 @@ void RectButton::build() {
             text->x = p.x + p.textX;
         }
     }
-    // 5.
+    // The icon where the caller places it.
     if (p.iconName) {
         img = display_.newImageRect(this, *p.iconName, platform::BaseDir::Resource, p.iconW, p.iconH);
         if (img) {
@@ -55,7 +55,7 @@ void RectButton::build() {
             img->y = p.iconY;
         }
     }
-    // 6. Right alignment, measured from the key group's origin.
+    // Right alignment, measured from the key group's origin.
     if (p.textPos == "right" && text) {
         text->anchorX = 1;
         text->x = p.w - p.textX;
@@ -64,7 +64,7 @@ void RectButton::build() {
             text->x = img->x - kRightLabelGap;
         }
     }
-    // 7.
+    // A key follows every phase of a touch, so it shows its pressed state while held.
     listener_ = touch.connect([this](platform::TouchEvent& ev) { return onTouch(ev); });
 }
 

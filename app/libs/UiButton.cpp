@@ -77,7 +77,7 @@ void UiButton::setIconsCentre(double cx, double cy) {
 void UiButton::build() {
     const UiButtonParams& p = params_;
     const double w = p.w, h = p.h;
-    // 2. The background, from the group's origin.
+    // The background, from the group's origin.
     rect = display_.newRect(this, 0, 0, w, h);
     rect->anchorX = rect->anchorY = 0;
     rect->setFillColor(rcBkColor_);
@@ -85,7 +85,7 @@ void UiButton::build() {
         rect->strokeWidth = 1;
         rect->setStrokeColor(p.rcStrokeColor);
     }
-    // 3. The label.
+    // The label.
     const bool left = p.align == "left";
     if (p.text) {
         platform::TextOptions o;
@@ -105,7 +105,7 @@ void UiButton::build() {
             text->x = w / 2 + p.textX;
         }
     }
-    // 4. The icons: img shown, imgOver hidden until selected.
+    // The icons: img shown, imgOver hidden until selected.
     if (p.iconNormal) {
         img = makeIcon(*p.iconNormal, p.iconColor);
         imgOver = makeIcon(p.iconOver.value_or(*p.iconNormal), p.iconSelColor ? p.iconSelColor : p.iconColor);
@@ -114,7 +114,7 @@ void UiButton::build() {
         if (left) setIconsLeft(p.iconOffsetX);
     }
     const bool iconAndLabel = img && text;
-    // 5. Sized to its content, ending 10 left of x: [offset][icon][textX][label].
+    // Sized to its content, ending 10 left of x: [offset][icon][textX][label].
     if (p.buttonAlign == "right") {
         const double width = labelWidth() + iconWidth() + p.textX + p.iconOffsetX;
         rect->setWidth(width);
@@ -122,7 +122,7 @@ void UiButton::build() {
         setIconsLeft(p.iconOffsetX);
         placeLabelLeft(p.iconOffsetX + iconWidth() + p.textX);
     }
-    // 6. Left alignment with too little room drops the icons.
+    // Left alignment with too little room drops the icons.
     if (left && iconAndLabel) {
         if (w - p.iconW - labelWidth() - p.textX < kMinLeftAlignRoom) {
             if (img) img->removeSelf();
@@ -134,7 +134,7 @@ void UiButton::build() {
             placeLabelLeft(img->x + p.iconW + p.textX);
         }
     }
-    // 7. Icon above label, the pair centred vertically with vAlignDeltaSpace between.
+    // Icon above label, the pair centred vertically with vAlignDeltaSpace between.
     if (p.vAlign == "center") {
         if (img && text) {
             const double gap = p.vAlignDeltaSpace;
@@ -146,22 +146,22 @@ void UiButton::build() {
             setIconsCentre(w / 2, h / 2);
         }
     }
-    // 8.
+    // Icon and label as one line, centred across the width.
     if (p.hAlign == "center") updateHAlign();
-    // 9. The icon just above the middle line, the label just below.
+    // The icon just above the middle line, the label just below.
     if (p.vAlign == "middle" && img && text) {
         setIconsCentre(img->x + (0.5 - img->anchorX) * p.iconW, h / 2 - p.iconH / 2);
         text->anchorY = 0;
         text->y = h / 2 + 2 * sizeRatio_;
     }
-    // 10.
+    // Icon and label both centred on the middle line, the label drawn over the icon.
     if (p.vAlign == "centerAll" && img && text) {
         setIconsCentre(img->x + (0.5 - img->anchorX) * p.iconW, h / 2);
         text->anchorY = 0.5;
         text->y = h / 2;
         toFront(text);
     }
-    // 11.
+    // The selection underline, hidden until the button is selected.
     if (!p.selectionType.empty()) {
         underlineRc = display_.newRect(this, kUnderlineInset, h - kUnderlineInset, w - 2 * kUnderlineInset,
                                        kUnderlineHeight);
@@ -169,7 +169,7 @@ void UiButton::build() {
         underlineRc->setFillColor(p.underlineColor);
         underlineRc->isVisible = false;
     }
-    // 12.
+    // Touch buttons follow every phase of a touch; the others answer taps only.
     if (p.eventType == "touch") {
         listener_ = touch.connect([this](platform::TouchEvent& ev) { return onTouch(ev); });
     } else {

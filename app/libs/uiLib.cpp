@@ -54,10 +54,10 @@ UiLib::~UiLib() = default;
 
 void UiLib::init() {
     const platform::DeviceInfo& device = sys_.device();
-    // 1. The shader capability, read only by the background fade.
+    // The shader capability, read only by the background fade.
     supportShaders = device.supportsHighPrecisionShaders;
 
-    // 2. The two sheets every screen uses, kept for the run.
+    // The two sheets every screen uses, kept for the run.
     poiImageSheetRef = IconSheet::named("icons.iconsPoi");
     AppImageSheetRef = IconSheet::named("icons.iconsApp");
     auto& display = sys_.display();
@@ -66,12 +66,12 @@ void UiLib::init() {
     AppImageSheet = display.newImageSheet(AppImageSheetRef->imageFile(), platform::BaseDir::Resource,
                                           AppImageSheetRef->getSheet());
 
-    // 3. Orientation tracking.
+    // Orientation tracking.
     deviceOrientation = 1;
     orientationListener_ =
         sys_.runtime().orientation.connect([this](const platform::OrientationEvent& e) { onOrientation(e.type); });
 
-    // 4-5. The device class, decided once from what the device reports at start.
+    // The device class, decided once from what the device reports at start.
     statusBarH = sys_.statusBar().visibleHeight();
     platformName = device.platformName;
     DeviceClassInput in{device.platformName, device.model, device.inchesWidth, device.inchesHeight,
@@ -80,14 +80,14 @@ void UiLib::init() {
     isTablet = class_ == DeviceClass::Tablet;
     isTabletHighRes = class_ == DeviceClass::TabletHighRes;
 
-    // 6. Geometry now and at every resize.
+    // Geometry now and at every resize.
     resizeListener_ = sys_.runtime().resize.connect([this] { metricPass(); });
     metricPass();
 
-    // 7. The dark scheme until start-up applies the stored one.
+    // The dark scheme until start-up applies the stored one.
     selectUISheme();
 
-    // 8-10.
+    // Sizes that follow the size ratio, the fonts and the custom scene effects.
     hPolaroid = kPolaroidBand * sizeRatio;
     imgRegionBorder = kRegionBorder * sizeRatio;
     setFontFaces();
@@ -128,12 +128,12 @@ ClassSizes UiLib::classSizes(DeviceClass cls, bool landscapeMode) {
 }
 
 void UiLib::metricPass() {
-    // 1. A time that changes at every pass: the wall clock in milliseconds, moved on
+    // A time that changes at every pass: the wall clock in milliseconds, moved on
     // by one when the clock has not moved since the last pass.
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(sys_.clock().wallNow().time_since_epoch());
     lastResizeTimeStamp = std::max<std::int64_t>(now.count(), lastResizeTimeStamp + 1);
 
-    // 2.
+    // The screen and the part of it a pane shows (half of it in two-pane landscape).
     auto& display = sys_.display();
     screenW = display.contentWidth();
     screenH = display.contentHeight();
@@ -144,7 +144,7 @@ void UiLib::metricPass() {
     landscapeMode = landscapePhotoMode && screenW >= kTwoPaneMinWidth;
     wToDisplay = landscapeMode ? screenW / 2 : screenW;
 
-    // 3.
+    // The sizes of the device class.
     const ClassSizes s = classSizes(class_, landscapeMode);
     sizeRatio = s.sizeRatio;
     topBarH = s.topBarH;
@@ -171,7 +171,7 @@ void UiLib::metricPass() {
     kmInconSize = s.kmInconSize;
     if (class_ == DeviceClass::Phone) isPhone = true;
 
-    // 4.
+    // Widths and heights derived from the above.
     bestWidthButton = std::min(screenW - kButtonSideRoom * sizeRatio, kBestWidthCap * sizeRatio);
     bestInfoTextDisplay = std::min(screenW - kInfoSideRoom * sizeRatio, kBestWidthCap * sizeRatio);
     wWidthMargin = wToDisplay - 2 * xMargin;
