@@ -35,7 +35,8 @@ void Guide::start(platform::System& system) {
                                                                 config.analyticsKeyAndroid, config.analyticsKey});
     socialShare = std::make_unique<SocialShare>(SocialShareContext{system, gMainParams, *statistics, *uiLib, *uiWidget,
                                                                    config.twitterConsumerKey, config.twitterConsumerSecret});
-    downloadLib = std::make_unique<DownloadLib>(DownloadLibContext{system, *localization, *statistics, *uiLib});
+    downloadLib = std::make_unique<DownloadLib>(DownloadLibContext{
+        system, *localization, [&stats = *statistics](const std::string& uId) { stats.logCircuit("download", uId); }, *uiLib});
     meteoLib = std::make_unique<MeteoLib>(system, *localization, WeatherService{config.weatherBase, config.weatherKey});
     mediaLib = std::make_unique<MediaLib>(system.audio(), system.folders());
     updateApp = std::make_unique<UpdateApp>(
@@ -47,8 +48,11 @@ void Guide::start(platform::System& system) {
     renderItems = std::make_unique<RenderItems>(system, *uiLib, *uiWidget, *itemBars, *imgLib, *statistics, *query,
                                                 *dateLib, *helperLib,
                                                 ItemPageSources{updateApp->info, *appProps, *localization});
-    slidePanelLib = std::make_unique<SlidePanelLib>(system, SlidePanelLib::Links{*uiLib, *uiWidget, *helperLib, *map,
-                                                                                 updateApp->info});
+    slidePanelLib = std::make_unique<SlidePanelLib>(
+        system, SlidePanelLib::Links{*uiLib, *uiWidget, *helperLib,
+                                     [&map = *map](bool visible) { return map.showGoogleMap(visible); },
+                                     [&map = *map] { map.removeMap(); },
+                                     [&info = updateApp->info] { return info && info->showAccount == 1; }});
     uiLib->openMainMenu = [this] { slidePanelLib->showMainMenu(); };
     screens_.registerAll(*this);
     main = std::make_unique<Main>(*this);

@@ -5,7 +5,6 @@
 
 #include "app/libs/uiLib.h"
 #include "app/localization/localization.h"
-#include "app/plugIns/statistics.h"
 #include "platform/core/Console.h"
 #include "platform/host/System.h"
 #include "platform/storage/AtomicFile.h"
@@ -114,7 +113,7 @@ bool DownloadLib::iCircuit(const std::string& uId, const std::string& archiveNam
         return true;
     }
     lastFailure.erase(uId);
-    ctx_.statistics.logCircuit("download", uId);
+    ctx_.logDownload(uId);
 
     const std::string language = ctx_.localization.getLanguage();
     CircuitDownload& entry = circuitTable[uId];

@@ -8,6 +8,7 @@
 // with any entry outside that folder is refused whole. It is unpacked into a staging
 // folder and swapped into place, so a circuit is either the old one or the new one.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,13 +28,13 @@ class System;
 namespace valdoria {
 
 class Localization;
-class Statistics;
 class UiLib;
 
 struct DownloadLibContext {
     platform::System& sys;              // downloads, folders, alerts
     const Localization& localization;   // the language of a package
-    Statistics& statistics;
+    // Logs the start of a circuit's download (its package name) to analytics.
+    std::function<void(const std::string& uId)> logDownload;
     const UiLib& uiLib;                 // alert texts
 };
 

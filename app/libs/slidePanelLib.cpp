@@ -4,7 +4,6 @@
 #include "app/libs/helperLib.h"
 #include "app/libs/uiLib.h"
 #include "app/libs/uiWidget.h"
-#include "app/maps/map.h"
 #include "platform/widget/Widgets.h"
 
 namespace valdoria {
@@ -167,7 +166,7 @@ void SlidePanelLib::showMainMenu() {
     if (ui.showMainMenu) return;
     ui.showMainMenu = true;
     // The native map would cover the menu: it goes, and the menu stands still over an opaque dim.
-    const bool nativeMap = links_.map.showGoogleMap(false);
+    const bool nativeMap = links_.showNativeMap(false);
     const double alpha = nativeMap ? 1 : kMenuDim, timeMs = nativeMap ? 0 : kMenuTimeMs;
     platform::Display& display = sys_.display();
     const double r = ui.sizeRatio, ch = display.contentHeight(), w = kMenuWidth * r;
@@ -233,8 +232,7 @@ void SlidePanelLib::showMainMenu() {
     sv.scrollBar = ui.getScrollBarInfo().options();
     platform::ScrollView* scroll = sys_.widgets().newScrollView(panel, sv);
 
-    const auto& info = links_.contentSettings;
-    const bool withAccount = info && info->showAccount == 1;
+    const bool withAccount = links_.offersAccount();
     const bool onHome = sys_.scenes().currentSceneName() == kHome;
     double y = 0;
     for (const Row& row : kRows) {
@@ -280,7 +278,7 @@ void SlidePanelLib::closeMenu() {
     menu_->closing = true;
     // Takes off the handler this menu pushed, wherever it now lies.
     menu_->backKey.cancel();
-    links_.map.showGoogleMap(true);
+    links_.showNativeMap(true);
     std::shared_ptr<BlockingPanel> dim = menu_->dim;
     SlidePanel* panel = menu_->panel.get();
     if (dim) dim->fadeOut();
@@ -310,7 +308,7 @@ void SlidePanelLib::goHome() {
     if (!menu_ || menu_->closing) return;
     closeMenu();
     links_.helperLib.clearAllBackButtonFromKeyHandler();
-    links_.map.removeMap();
+    links_.removeMap();
     sys_.scenes().gotoScene(kHome);
     sys_.scenes().removeScene(kBrowser);
 }

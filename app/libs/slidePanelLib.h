@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "app/database/contentSettings.h"
 #include "platform/anim/Transitions.h"
 #include "platform/core/Handle.h"
 #include "platform/display/Group.h"
@@ -20,7 +19,6 @@
 namespace valdoria {
 
 class HelperLib;
-class Map;
 class UiLib;
 class UiWidget;
 
@@ -103,8 +101,13 @@ public:
         UiLib& uiLib;
         UiWidget& uiWidget;
         HelperLib& helperLib;
-        Map& map;
-        const std::optional<ContentSettings>& contentSettings;  // the content's flags (the account row)
+        // The native map view lies over everything drawn: the menu hides it while it is
+        // open (showNativeMap(false) answers whether there was one) and shows it again
+        // after; going home removes the screen's map.
+        std::function<bool(bool visible)> showNativeMap;
+        std::function<void()> removeMap;
+        // Whether the content offers the account row; it may change at each update.
+        std::function<bool()> offersAccount;
     };
     SlidePanelLib(platform::System& sys, Links links);
     ~SlidePanelLib();

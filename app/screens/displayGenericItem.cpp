@@ -1,9 +1,9 @@
 #include "app/screens/displayGenericItem.h"
 
 #include "app/Guide.h"
+#include "app/database/rowParams.h"
 #include "app/libs/strLib.h"
 #include "app/screens/pageFrame.h"
-#include "app/screens/rowParams.h"
 
 namespace valdoria {
 

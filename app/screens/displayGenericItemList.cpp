@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/Guide.h"
-#include "app/screens/pageFrame.h"
+#include "app/database/rowParams.h"
 #include "app/libs/strLib.h"
-#include "app/screens/rowParams.h"
+#include "app/screens/pageFrame.h"
 #include "platform/widget/TableView.h"
 
 namespace valdoria {

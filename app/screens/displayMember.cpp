@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/Guide.h"
+#include "app/database/rowParams.h"
 #include "app/libs/fileLib.h"
 #include "app/libs/strLib.h"
-#include "app/screens/rowParams.h"
 #include "platform/widget/ScrollView.h"
 
 namespace valdoria {

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "app/Guide.h"
-#include "app/libs/fileLib.h"
+#include "app/database/rowParams.h"
 #include "app/libs/UiButton.h"
+#include "app/libs/fileLib.h"
 #include "app/screens/home.h"
-#include "app/screens/rowParams.h"
 #include "platform/widget/ScrollView.h"
 
 namespace valdoria {

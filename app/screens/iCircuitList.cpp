@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/Guide.h"
+#include "app/database/rowParams.h"
 #include "app/screens/circuitPictureRow.h"
 #include "app/screens/iCircuitInfo.h"
-#include "app/screens/rowParams.h"
 #include "platform/widget/TableView.h"
 
 namespace valdoria {

@@ -1,9 +1,9 @@
 #include "app/screens/infoRegions.h"
 
 #include "app/Guide.h"
-#include "app/libs/itemBars.h"
+#include "app/database/rowParams.h"
 #include "app/libs/strLib.h"
-#include "app/screens/rowParams.h"
+#include "app/render/itemBars.h"
 #include "platform/widget/ScrollView.h"
 
 namespace valdoria {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/database/tripPlan.h"
-#include "app/libs/itemBars.h"
 #include "app/maps/map.h"
+#include "app/render/itemBars.h"
 #include "app/screens/Screen.h"
 #include "app/screens/tripParents.h"
 #include "platform/widget/TableView.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/database/contentRows.h"
-#include "app/libs/itemBars.h"
 #include "app/maps/map.h"
+#include "app/render/itemBars.h"
 #include "app/render/renderLists.h"
 #include "app/screens/Screen.h"
 #include "app/screens/tripParents.h"

@@ -4,9 +4,9 @@
 // the ads folder, the narrow wide-photo screen, and where a touch leads.
 #include "tests/unit/app/screens/HomeFixture.h"
 
-#include "app/libs/adsLib.h"
 #include "app/libs/gpsLib.h"
 #include "app/libs/uiLib.h"
+#include "app/render/adsLib.h"
 #include "platform/storage/Sqlite.h"
 
 namespace home_test {

@@ -5,8 +5,8 @@
 #include "tests/unit/app/screens/HomeFixture.h"
 
 #include "app/libs/UiButton.h"
-#include "app/libs/adsLib.h"
 #include "app/libs/strLib.h"
+#include "app/render/adsLib.h"
 
 namespace home_test {
 namespace {

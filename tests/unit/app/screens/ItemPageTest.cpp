@@ -5,8 +5,8 @@
 #include "tests/unit/app/screens/BrowserFixture.h"
 
 #include "app/libs/UiButton.h"
-#include "app/libs/itemBars.h"
 #include "app/libs/strLib.h"
+#include "app/render/itemBars.h"
 #include "platform/storage/SqliteDatabase.h"
 #include "tests/support/TempDir.h"
 

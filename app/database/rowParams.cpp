@@ -1,4 +1,4 @@
-#include "app/screens/rowParams.h"
+#include "app/database/rowParams.h"
 
 #include <type_traits>
 

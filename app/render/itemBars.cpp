@@ -1,4 +1,4 @@
-#include "app/libs/itemBars.h"
+#include "app/render/itemBars.h"
 
 #include <memory>
 

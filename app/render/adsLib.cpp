@@ -1,4 +1,4 @@
-#include "app/libs/adsLib.h"
+#include "app/render/adsLib.h"
 
 #include <charconv>
 
