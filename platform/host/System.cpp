@@ -20,7 +20,7 @@ System::System(SystemConfig config, std::unique_ptr<Clock> clock)
 
     loop_ = std::make_unique<EventLoop>(*clock_);
     text_ = std::make_unique<PangoTextEngine>();
-    images_ = std::make_unique<CairoImageLoader>();
+    images_ = std::make_unique<CairoImageLoader>(folders_.caches / "pictures");
     stage_ = std::make_unique<Stage>(device_.contentWidth, device_.contentHeight);
     display_ = std::make_unique<Display>(*stage_, folders_, *text_, *images_);
     display_->setPixelScale(device_.pixelScale);

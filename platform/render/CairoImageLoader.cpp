@@ -141,8 +141,10 @@ cairo_surface_t* decodeWithSdl(const std::string& path) {
 
 }  // namespace
 
-CairoImageLoader::CairoImageLoader()
-    : cache_(kImageCacheCapacity, [this](const Entry& e) { cachedBytes_ -= e.bytes; }) {}
+CairoImageLoader::CairoImageLoader(const fs::path& pictureCacheFolder)
+    : cache_(kImageCacheCapacity, [this](const Entry& e) { cachedBytes_ -= e.bytes; }) {
+    if (!pictureCacheFolder.empty()) disk_.emplace(pictureCacheFolder);
+}
 
 std::shared_ptr<CairoBitmap> CairoImageLoader::decode(const std::string& path) {
     bool tooLarge = false;
@@ -169,8 +171,16 @@ std::shared_ptr<Bitmap> CairoImageLoader::load(const std::string& path) {
         if (hit->fileSize == size && hit->modified == modified) return hit->bitmap;
         cache_.erase(path);
     }
-    auto bitmap = decode(path);
-    if (!bitmap) return nullptr;  // not remembered: the file may be fixed later
+    const DecodedPictureCache::Source source{path, size, modified.time_since_epoch().count()};
+    std::shared_ptr<CairoBitmap> bitmap;
+    if (disk_) {
+        if (cairo_surface_t* kept = disk_->find(source)) bitmap = std::make_shared<CairoBitmap>(kept);
+    }
+    if (!bitmap) {
+        bitmap = decode(path);
+        if (!bitmap) return nullptr;  // not remembered: the file may be fixed later
+        if (disk_) disk_->keep(source, bitmap->surface());
+    }
     size_t bytes = bitmap->byteSize();
     cache_.insert(path, Entry{bitmap, modified, size, bytes});
     cachedBytes_ += bytes;

@@ -2,13 +2,16 @@
 // Decodes picture files into cairo surfaces: PNG through cairo, JPEG through
 // libjpeg, the other formats through SDL2_image. A bounded cache by path means a picture
 // used on many screens is decoded once; a file changed on disk (a content
-// update) is decoded again.
+// update) is decoded again. With a picture cache folder, large pictures are also
+// kept decoded on disk for the next process (DecodedPictureCache).
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/display/Image.h"
+#include "platform/render/DecodedPictureCache.h"
 #include "platform/render/LruCache.h"
 
 namespace platform {
@@ -17,7 +20,7 @@ class CairoBitmap;
 
 class CairoImageLoader : public ImageLoader {
 public:
-    CairoImageLoader();
+    explicit CairoImageLoader(const std::filesystem::path& pictureCacheFolder = {});
     // The cache's bookkeeping refers to this loader, so it stays where it was made.
     CairoImageLoader(const CairoImageLoader&) = delete;
     CairoImageLoader& operator=(const CairoImageLoader&) = delete;
@@ -47,6 +50,7 @@ private:
     };
     size_t cachedBytes_ = 0;
     LruCache<std::string, Entry> cache_;
+    std::optional<DecodedPictureCache> disk_;
 };
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -14,6 +16,7 @@
 #include "platform/render/Renderer.h"
 
 using namespace platform;
+namespace fs = std::filesystem;
 using rendertest::describe;
 using rendertest::near;
 
@@ -119,6 +122,67 @@ TEST(CairoImageLoader, JpegPixelsAreSdlImagesPixels) {
         SDL_FreeSurface(theirs);
         EXPECT_EQ(differing, 0) << name << ": rows that differ";
     }
+}
+
+// A large picture decoded once is mapped by the next loader (the next start) from the
+// picture cache, with the very pixels; a changed or damaged source or entry is decoded anew.
+TEST(CairoImageLoader, LargePicturesAreKeptDecodedForTheNextStart) {
+    rendertest::TempDir dir;
+    const std::string picture = dir.file("sheet.png");
+    const auto cacheFolder = dir.path() / "pictures";
+    rendertest::writeSolidPng(picture, 300, 200, kRed, &kBlue);
+    auto pixelsOf = [](const std::shared_ptr<Bitmap>& b) {
+        cairo_surface_t* s = static_cast<CairoBitmap*>(b.get())->surface();
+        const auto* data = cairo_image_surface_get_data(s);
+        return std::string(reinterpret_cast<const char*>(data),
+                           static_cast<size_t>(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s));
+    };
+    auto entries = [&] {
+        size_t n = 0;
+        std::error_code ec;
+        for (fs::directory_iterator it(cacheFolder, ec), end; !ec && it != end; it.increment(ec)) ++n;
+        return n;
+    };
+    std::string decoded;
+    {
+        CairoImageLoader first(cacheFolder);
+        auto bitmap = first.load(picture);
+        ASSERT_TRUE(bitmap);
+        decoded = pixelsOf(bitmap);
+    }
+    ASSERT_EQ(entries(), 1u);
+    {
+        CairoImageLoader next(cacheFolder);
+        auto bitmap = next.load(picture);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(pixelsOf(bitmap), decoded);
+    }
+    // A cut entry is not trusted.
+    const fs::path entry = fs::directory_iterator(cacheFolder)->path();
+    fs::resize_file(entry, fs::file_size(entry) / 2);
+    {
+        CairoImageLoader next(cacheFolder);
+        auto bitmap = next.load(picture);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(pixelsOf(bitmap), decoded);
+    }
+    // The source replaced by a content update: the new picture, not the kept one.
+    rendertest::writeSolidPng(picture, 300, 200, kBlue);
+    fs::last_write_time(picture, fs::last_write_time(picture) + std::chrono::seconds(2));
+    {
+        CairoImageLoader next(cacheFolder);
+        auto bitmap = next.load(picture);
+        ASSERT_TRUE(bitmap);
+        EXPECT_NE(pixelsOf(bitmap), decoded);
+        uint32_t first;
+        std::memcpy(&first, pixelsOf(bitmap).data(), 4);
+        EXPECT_EQ(first, 0xff0000ffu);
+    }
+    // Small pictures decode faster than an entry opens: none is written for them.
+    rendertest::writeSolidPng(dir.file("small.png"), 8, 8, kRed);
+    CairoImageLoader loader(cacheFolder);
+    ASSERT_TRUE(loader.load(dir.file("small.png")));
+    EXPECT_EQ(entries(), 1u);
 }
 
 TEST(CairoImageLoader, MissingAndBrokenFilesGiveNothing) {
