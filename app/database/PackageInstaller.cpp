@@ -30,7 +30,7 @@ InstallResult failed(std::string why) {
     return result;
 }
 
-bool isCancelled(const std::atomic<bool>* cancelled) { return cancelled && cancelled->load(); }
+bool isCancelled(const platform::JobRunner::Job* job) { return job && job->cancelled(); }
 
 // The files of the archive, once every entry passed the zip layer's checks and ours.
 std::optional<std::vector<std::string>> plannedFiles(const fs::path& zip, const fs::path& documents,
@@ -156,7 +156,7 @@ void moveIndexesIntoPlace(const fs::path& built, const fs::path& documents, cons
 }  // namespace
 
 InstallResult PackageInstaller::install(const fs::path& zip, const fs::path& documents,
-                                        const std::atomic<bool>* cancelled, const IndexProgressFn& indexProgress,
+                                        const platform::JobRunner::Job* job, const IndexProgressFn& indexProgress,
                                         const InstallOptions& installOptions) {
     const fs::path staging = documents / installOptions.stagingFolder;
     std::error_code ec;
@@ -176,59 +176,37 @@ InstallResult PackageInstaller::install(const fs::path& zip, const fs::path& doc
     if (!files) return failed(why);
     const fs::path unpacked = staging / kUnpackFolder;
     platform::UnpackOptions options;
-    options.cancelled = cancelled;
+    options.cancelled = job ? &job->cancelFlag() : nullptr;
     if (!platform::Zip::unpack(zip, unpacked, options, &why)) return failed(why);
     if (auto problem = packageCheck::databaseProblem(unpacked, *files)) return failed(*problem);
     const fs::path indexes = staging / kIndexFolder;
     std::vector<std::string> notes;
     const std::vector<std::string> indexed = buildIndexes(unpacked, indexes, *files, indexProgress, notes);
     // From here on the package goes in whole: a cancel no longer stops it half-way.
-    if (isCancelled(cancelled)) return failed("the install was cancelled");
+    if (isCancelled(job)) return failed("the install was cancelled");
     InstallResult result = moveIntoPlace(unpacked, documents, std::move(*files));
     if (result.ok) moveIndexesIntoPlace(indexes, documents, result.files, indexed, notes);
     result.notes = std::move(notes);
     return result;
 }
 
-PackageInstaller::PackageInstaller(platform::EventLoop& loop) : loop_(loop) {}
-
-PackageInstaller::~PackageInstaller() {
-    std::lock_guard lock(jobsMutex_);
-    for (auto& weak : jobs_) {
-        if (auto job = weak.lock()) job->cancelled = true;
-    }
-}
-
 platform::Handle PackageInstaller::installAsync(fs::path zip, fs::path documents, DoneFn onDone,
                                                 IndexProgressFn onIndexProgress, InstallOptions options) {
-    auto job = std::make_shared<Job>();
-    {
-        std::lock_guard lock(jobsMutex_);
-        std::erase_if(jobs_, [](const auto& weak) { return weak.expired(); });
-        jobs_.push_back(job);
-    }
-    platform::EventLoop& loop = loop_;
-    loop.beginWork();
-    pool_.submit([&loop, job, zip = std::move(zip), documents = std::move(documents), onDone = std::move(onDone),
-                  onIndexProgress = std::move(onIndexProgress), options = std::move(options)] {
-        IndexProgressFn progress;
-        if (onIndexProgress) {
-            progress = [&loop, job, onIndexProgress](double share) {
-                loop.post([job, onIndexProgress, share] {
-                    if (!job->cancelled) onIndexProgress(share);
-                });
-            };
-        }
-        InstallResult result =
-            job->cancelled ? failed("the install was cancelled") : install(zip, documents, &job->cancelled, progress, options);
-        loop.finishWork([job, onDone, result = std::move(result)] {
-            if (!job->cancelled && onDone) onDone(result);
-        });
-    });
-    std::weak_ptr<Job> weak = job;
-    return platform::Handle([weak] {
-        if (auto j = weak.lock()) j->cancelled = true;
-    });
+    return jobs_.run(platform::JobRunner::Lane::Files,
+                     [zip = std::move(zip), documents = std::move(documents), onDone = std::move(onDone),
+                      onIndexProgress = std::move(onIndexProgress),
+                      options = std::move(options)](platform::JobRunner::Job& job) {
+                         IndexProgressFn progress;
+                         if (onIndexProgress) {
+                             progress = [&job, onIndexProgress](double share) {
+                                 job.post([onIndexProgress, share] { onIndexProgress(share); });
+                             };
+                         }
+                         return std::function<void()>(
+                             [onDone, result = install(zip, documents, &job, progress, options)] {
+                                 if (onDone) onDone(result);
+                             });
+                     });
 }
 
 }  // namespace valdoria

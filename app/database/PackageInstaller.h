@@ -4,19 +4,15 @@
 // installed content; its databases are opened and their tables checked there; only
 // then is each file moved over the installed one, each in one rename. A package that
 // fails anywhere before the moves leaves the installed content exactly as it was.
-#include <atomic>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/core/EventLoop.h"
 #include "platform/core/Handle.h"
-#include "platform/core/WorkerPool.h"
+#include "platform/core/JobRunner.h"
 
 namespace valdoria {
 
@@ -48,13 +44,13 @@ public:
     // The share (0..1) of the guide's index built for the package's databases so far.
     using IndexProgressFn = std::function<void(double)>;
 
-    explicit PackageInstaller(platform::EventLoop& loop);
-    // Cancels the jobs that have not begun to move files, and waits for the running one.
-    ~PackageInstaller();
+    explicit PackageInstaller(platform::JobRunner& jobs) : jobs_(jobs) {}
+    // Cancels the jobs that have not begun to move files; their onDone is never called.
+    ~PackageInstaller() = default;
     PackageInstaller(const PackageInstaller&) = delete;
     PackageInstaller& operator=(const PackageInstaller&) = delete;
 
-    // Installs on a worker thread; onDone comes on the event thread. Dropping the handle
+    // Installs on the job runner's file lane; onDone comes on the event thread. Dropping the handle
     // cancels: a job that has not begun to move files stops, leaves the content as it was,
     // and its onDone is never called.
     // onIndexProgress, when given, comes on the event thread too.
@@ -62,24 +58,16 @@ public:
                                                 DoneFn onDone, IndexProgressFn onIndexProgress = {},
                                                 InstallOptions options = {});
 
-    // The work itself, on the calling thread. cancelled is polled until the moves begin.
+    // The work itself, on the calling thread. A job's cancel is polled until the moves begin.
     // The guide's index of each content database of the package is built in the staging
     // folder and moved into place after the package; a package whose index cannot be
     // built is still installed (its queries then go without the index).
     static InstallResult install(const std::filesystem::path& zip, const std::filesystem::path& documents,
-                                 const std::atomic<bool>* cancelled = nullptr,
+                                 const platform::JobRunner::Job* job = nullptr,
                                  const IndexProgressFn& indexProgress = {}, const InstallOptions& options = {});
 
 private:
-    struct Job {
-        std::atomic<bool> cancelled{false};
-    };
-
-    platform::EventLoop& loop_;
-    std::mutex jobsMutex_;
-    std::vector<std::weak_ptr<Job>> jobs_;
-    // Last member: destroyed first, so the running job ends while the rest is still alive.
-    platform::WorkerPool pool_{1};
+    platform::JobGroup jobs_;
 };
 
 }  // namespace valdoria

@@ -38,7 +38,7 @@ std::string packageNameOf(const PackageEntry& entry) {
 }
 }  // namespace
 
-UpdateApp::UpdateApp(UpdateAppContext context) : ctx_(std::move(context)), installer_(ctx_.sys.loop()) {}
+UpdateApp::UpdateApp(UpdateAppContext context) : ctx_(std::move(context)), installer_(ctx_.sys.jobs()) {}
 
 UpdateApp::~UpdateApp() {
     *alive_ = false;

@@ -43,7 +43,7 @@ std::optional<std::string> layoutProblem(const fs::path& archive, const std::str
 }  // namespace
 
 DownloadLib::DownloadLib(DownloadLibContext context)
-    : props(context.sys.folders(), kStoreFile), ctx_(context), zipJobs_(context.sys.loop()) {}
+    : props(context.sys.folders(), kStoreFile), ctx_(context), zipJobs_(context.sys.jobs()) {}
 
 DownloadLib::~DownloadLib() = default;
 

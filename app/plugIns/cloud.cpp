@@ -62,7 +62,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& restoredTab
 }  // namespace
 
 Cloud::Cloud(CloudContext context)
-    : ctx_(std::move(context)), client_(ctx_.sys.http(), ctx_.backend), zipJobs_(ctx_.sys.loop()) {}
+    : ctx_(std::move(context)), client_(ctx_.sys.http(), ctx_.backend), zipJobs_(ctx_.sys.jobs()) {}
 
 Cloud::~Cloud() = default;
 

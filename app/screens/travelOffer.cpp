@@ -83,7 +83,7 @@ void TravelOffer::onDownloaded(bool ok, int status, const std::string& error) {
         fail(true);
         return;
     }
-    if (!installer_) installer_ = std::make_unique<PackageInstaller>(guide().sys().loop());
+    if (!installer_) installer_ = std::make_unique<PackageInstaller>(guide().sys().jobs());
     InstallOptions options;
     options.stagingFolder = kStagingFolder;
     options.entryProblem = &TravelOffer::entryProblem;

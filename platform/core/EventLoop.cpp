@@ -22,6 +22,7 @@ Handle EventLoop::setInterval(double intervalMs, std::function<void()> fn, int i
 }
 
 Handle EventLoop::addTimer(Timer t) {
+    thread_.assertHere();
     std::uint64_t id = nextId_++;
     Key key{t.dueMs, id};
     queue_.emplace(key, id);
@@ -34,6 +35,7 @@ Handle EventLoop::addTimer(Timer t) {
 }
 
 void EventLoop::cancelTimer(std::uint64_t id) {
+    thread_.assertHere();
     auto k = keys_.find(id);
     if (k == keys_.end()) return;
     queue_.erase(k->second);
@@ -99,6 +101,7 @@ int EventLoop::runPosted() {
 }
 
 int EventLoop::runDue() {
+    thread_.assertHere();
     int ran = runPosted();
     const double now = clock_.nowMs();
     // Timers added while running get a later creation order, so a zero-delay

@@ -14,6 +14,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Handle.h"
 #include "platform/core/RuntimeEvents.h"
+#include "platform/core/ThreadCheck.h"
 
 namespace platform {
 
@@ -33,6 +34,10 @@ public:
     [[nodiscard]] Handle setTimeout(double delayMs, std::function<void()> fn);
     // Runs fn every intervalMs; iterations 0 means until cancelled.
     [[nodiscard]] Handle setInterval(double intervalMs, std::function<void()> fn, int iterations = 0);
+
+    // Debug builds stop here when called off the thread that made the loop: timers,
+    // signals, scene changes and job starts belong to the event thread.
+    void assertEventThread() const { thread_.assertHere(); }
 
     // Thread-safe: runs fn on the event thread at the next runDue().
     void post(std::function<void()> fn);
@@ -84,6 +89,7 @@ private:
     int runPosted();
 
     Clock& clock_;
+    ThreadCheck thread_;
     RuntimeEvents runtime_;
     std::map<Key, std::uint64_t> queue_;
     std::map<std::uint64_t, Timer> timers_;

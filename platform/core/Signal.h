@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "platform/core/ThreadCheck.h"
 
 namespace platform {
 
@@ -28,6 +29,7 @@ public:
 
     // Calls every listener, in the order they connected.
     void emit(A... args) {
+        thread_.assertHere();
         auto snapshot = *slots_;
         for (auto& s : snapshot) {
             if (s->live) s->fn(args...);
@@ -39,6 +41,7 @@ public:
     bool emitUntilHandled(A... args)
         requires std::is_same_v<R, bool>
     {
+        thread_.assertHere();
         auto snapshot = *slots_;
         for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
             if ((*it)->live && (*it)->fn(args...)) return true;
@@ -59,6 +62,7 @@ private:
         bool live;
     };
     Handle connectAt(Fn fn, bool first) {
+        thread_.assertHere();
         auto slot = std::make_shared<Slot>(Slot{std::move(fn), true});
         bool none = slots_->empty();
         if (first) {
@@ -82,6 +86,7 @@ private:
     std::shared_ptr<std::vector<std::shared_ptr<Slot>>> slots_ =
         std::make_shared<std::vector<std::shared_ptr<Slot>>>();
     std::function<void()> onFirstListener_;
+    ThreadCheck thread_;
 };
 
 }  // namespace platform

@@ -19,6 +19,7 @@ System::System(SystemConfig config, std::unique_ptr<Clock> clock)
     if (!FontSetup::registerBundledFonts(&fontError, folders_.caches / "fonts")) std::cerr << fontError << "\n";
 
     loop_ = std::make_unique<EventLoop>(*clock_);
+    jobs_ = std::make_unique<JobRunner>(*loop_);
     text_ = std::make_unique<PangoTextEngine>();
     images_ = std::make_unique<CairoImageLoader>(folders_.caches / "pictures");
     stage_ = std::make_unique<Stage>(device_.contentWidth, device_.contentHeight);
@@ -31,7 +32,7 @@ System::System(SystemConfig config, std::unique_ptr<Clock> clock)
     analytics_ = std::make_unique<AnalyticsService>(recorder_);
     social_ = std::make_unique<SocialService>(recorder_);
     native_ = std::make_unique<NativeUI>(*display_, *loop_, recorder_);
-    http_ = std::make_unique<HttpClient>(*loop_);
+    http_ = std::make_unique<HttpClient>(*jobs_);
     location_ = std::make_unique<LocationProvider>(*loop_);
     heading_ = std::make_unique<HeadingProvider>(*loop_);
     audio_ = std::make_unique<ClockMixer>(*clock_, recorder_);
@@ -55,6 +56,7 @@ System::~System() {
     stage_.reset();
     images_.reset();
     text_.reset();
+    jobs_.reset();
     loop_.reset();
 }
 

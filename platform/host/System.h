@@ -8,6 +8,7 @@
 #include "platform/anim/Transitions.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventLoop.h"
+#include "platform/core/JobRunner.h"
 #include "platform/core/Recorder.h"
 #include "platform/host/DeviceSetup.h"
 #include "platform/media/AudioMixer.h"
@@ -47,6 +48,8 @@ public:
 
     Clock& clock() { return *clock_; }
     EventLoop& loop() { return *loop_; }
+    // The worker threads (file and network lanes) of everything that must not block the loop.
+    JobRunner& jobs() { return *jobs_; }
     RuntimeEvents& runtime() { return loop_->runtime(); }
     Recorder& recorder() { return recorder_; }
     const Folders& folders() const { return folders_; }
@@ -90,6 +93,7 @@ private:
     StatusBar statusBar_{device_, recorder_};
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<EventLoop> loop_;
+    std::unique_ptr<JobRunner> jobs_;
     std::unique_ptr<PangoTextEngine> text_;
     std::unique_ptr<CairoImageLoader> images_;
     std::unique_ptr<Stage> stage_;

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/JobProgress.h"
 #include "platform/core/PosixIo.h"
 #include "platform/net/CurlTransfer.h"
 #include "platform/net/HttpClient.h"
-#include "platform/net/HttpJob.h"
 #include "platform/net/Url.h"
 
 namespace platform {
@@ -77,70 +77,66 @@ private:
     bool published_ = false;
 };
 
+// The transfer into the part file, on a worker; the part file is gone before the result is posted.
+DownloadResult downloadInto(JobRunner::Job& job, JobProgress& progress, const std::string& url, const fs::path& dest) {
+    DownloadResult result;
+    result.path = dest;
+    PartFile part(dest);
+    if (!part.open(result.errorMessage)) return result;
+    CurlTransfer transfer({HttpMethod::Get, url, nullptr, nullptr, 0, kDownloadStallTimeoutMs, false},
+                          job.cancelFlag());
+    bool writeFailed = false;
+    auto total = [&] { return static_cast<std::uint64_t>(std::max<std::int64_t>(0, transfer.contentLength())); };
+    transfer.onBody = [&](const char* data, size_t size, int status) {
+        if (!isSuccess(status)) return true;  // an error page is read and dropped, never saved
+        if (!part.write(data, size)) return !(writeFailed = true);
+        return true;
+    };
+    transfer.onTick = [&] {
+        if (isSuccess(transfer.status())) progress.report(part.bytes(), total());
+    };
+    bool transferred = transfer.perform();
+    result.status = transfer.status();
+    result.bytes = part.bytes();
+    const std::int64_t announced = transfer.contentLength();
+    if (!transferred) {
+        result.status = writeFailed ? result.status : 0;
+        result.errorMessage = writeFailed ? "cannot write the download: " + std::string(std::strerror(errno))
+                                          : transfer.errorMessage();
+    } else if (!isSuccess(result.status)) {
+        result.errorMessage = "the server answered " + std::to_string(result.status);
+    } else if (announced >= 0 && static_cast<std::uint64_t>(announced) != part.bytes()) {
+        result.errorMessage = "the download is incomplete";
+    } else if (job.cancelled()) {
+        result.errorMessage = "cancelled";
+    } else if (part.publish(result.errorMessage)) {
+        result.ok = true;
+        progress.report(part.bytes(), announced >= 0 ? total() : part.bytes());
+    }
+    part.discard();
+    return result;
+}
+
 }  // namespace
 
 Handle HttpClient::download(std::string url, fs::path dest, ProgressFn onProgress, DownloadFn onDone) {
-    auto job = track(std::move(onProgress));
-    loop_.beginWork();
     if (!isHttpUrl(url) || dest.filename().empty()) {
         DownloadResult result;
         result.path = dest;
         result.errorMessage = !isHttpUrl(url) ? "only http and https addresses are allowed: " + url
                                               : "no file name to download to";
-        loop_.finishWork([job, onDone = std::move(onDone), result] {
-            if (!job->cancelled && onDone) onDone(result);
-        });
-    } else {
-        pool_.submit([this, job, url = std::move(url), dest = std::move(dest), onDone = std::move(onDone)]() mutable {
-            runDownload(job, std::move(url), std::move(dest), std::move(onDone));
+        return jobs_.complete([onDone = std::move(onDone), result] {
+            if (onDone) onDone(result);
         });
     }
-    return handleFor(job);
-}
-
-void HttpClient::runDownload(const std::shared_ptr<Job>& job, std::string url, fs::path dest, DownloadFn onDone) {
-    DownloadResult result;
-    result.path = dest;
-    PartFile part(dest);
-    if (job->cancelled) {
-        result.errorMessage = "cancelled";
-    } else if (part.open(result.errorMessage)) {
-        CurlTransfer transfer({HttpMethod::Get, url, nullptr, nullptr, 0, kDownloadStallTimeoutMs, false},
-                              job->cancelled);
-        bool writeFailed = false;
-        auto total = [&] { return static_cast<std::uint64_t>(std::max<std::int64_t>(0, transfer.contentLength())); };
-        transfer.onBody = [&](const char* data, size_t size, int status) {
-            if (!isSuccess(status)) return true;  // an error page is read and dropped, never saved
-            if (!part.write(data, size)) return !(writeFailed = true);
-            return true;
-        };
-        transfer.onTick = [&] {
-            if (isSuccess(transfer.status())) job->progress(part.bytes(), total());
-        };
-        bool transferred = transfer.perform();
-        result.status = transfer.status();
-        result.bytes = part.bytes();
-        const std::int64_t announced = transfer.contentLength();
-        if (!transferred) {
-            result.status = writeFailed ? result.status : 0;
-            result.errorMessage = writeFailed ? "cannot write the download: " + std::string(std::strerror(errno))
-                                              : transfer.errorMessage();
-        } else if (!isSuccess(result.status)) {
-            result.errorMessage = "the server answered " + std::to_string(result.status);
-        } else if (announced >= 0 && static_cast<std::uint64_t>(announced) != part.bytes()) {
-            result.errorMessage = "the download is incomplete";
-        } else if (job->cancelled) {
-            result.errorMessage = "cancelled";
-        } else if (part.publish(result.errorMessage)) {
-            result.ok = true;
-            job->progress(part.bytes(), announced >= 0 ? total() : part.bytes());
-        }
-    }
-    part.discard();
-    job->loop.finishWork([job, onDone = std::move(onDone), result = std::move(result)] {
-        if (job->cancelled) return;
-        if (result.ok) job->deliverFinalProgress();
-        if (onDone) onDone(result);
+    return jobs_.run(JobRunner::Lane::Network, [url = std::move(url), dest = std::move(dest), onProgress = std::move(onProgress),
+                                                onDone = std::move(onDone)](JobRunner::Job& job) {
+        auto progress = JobProgress::make(job, onProgress);
+        DownloadResult result = downloadInto(job, *progress, url, dest);
+        return std::function<void()>([progress, onDone, result = std::move(result)] {
+            if (result.ok) progress->deliverFinal();
+            if (onDone) onDone(result);
+        });
     });
 }
 

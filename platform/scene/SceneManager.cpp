@@ -256,6 +256,7 @@ void SceneManager::dispatch(Scene& scene, const std::string& name, const std::st
 }
 
 void SceneManager::request(std::function<void()> fn) {
+    loop_.assertEventThread();
     if (busy_ || depth_ > 0 || draining_) {
         queue_.push_back(std::move(fn));
     } else {

@@ -1,18 +1,14 @@
 #pragma once
-// Zip work on a worker thread, with progress and completion delivered on the
-// event thread. Jobs run one at a time, in order, so two unpacks into the same
-// folder never race. Dropping a job's handle cancels it: an unpack stopped that
+// Zip work on the job runner's file lane, with progress and completion delivered
+// on the event thread. Jobs run one at a time, in order, so two unpacks into the
+// same folder never race. Dropping a job's handle cancels it: an unpack stopped that
 // way leaves its destination as it was, and its callbacks are never called.
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
-#include "platform/core/EventLoop.h"
 #include "platform/core/Handle.h"
-#include "platform/core/WorkerPool.h"
+#include "platform/core/JobRunner.h"
 #include "platform/storage/Zip.h"
 
 namespace platform {
@@ -26,9 +22,9 @@ class ZipJobs {
 public:
     using DoneFn = std::function<void(const ZipResult&)>;
 
-    explicit ZipJobs(EventLoop& loop);
-    // Cancels every job and waits for the one running to stop.
-    ~ZipJobs();
+    explicit ZipJobs(JobRunner& jobs) : jobs_(jobs) {}
+    // Cancels every job: nothing of it is delivered.
+    ~ZipJobs() = default;
     ZipJobs(const ZipJobs&) = delete;
     ZipJobs& operator=(const ZipJobs&) = delete;
 
@@ -39,17 +35,12 @@ public:
     [[nodiscard]] Handle packAsync(std::filesystem::path sourceFolder, std::filesystem::path zipPath, DoneFn onDone);
 
 private:
-    struct Job;
     // The work itself, run on the worker with options that carry the job's cancel flag and progress.
     using Work = std::function<bool(const UnpackOptions& options, std::string* error)>;
 
     Handle start(Work work, ZipLimits limits, ZipProgressFn onProgress, DoneFn onDone);
 
-    EventLoop& loop_;
-    std::mutex jobsMutex_;
-    std::vector<std::weak_ptr<Job>> jobs_;
-    // Last member: destroyed first, so the running job finishes while the rest is still alive.
-    WorkerPool pool_{1};
+    JobGroup jobs_;
 };
 
 }  // namespace platform

@@ -48,8 +48,9 @@ protected:
 
     VirtualClock clock;
     EventLoop loop{clock};
+    JobRunner runner{loop};
     net_test::LoopbackServer server;
-    HttpClient client{loop};  // declared after the server: it goes first, before the server stops
+    HttpClient client{runner};  // declared after the server: it goes first, before the server stops
 };
 
 TEST_F(HttpClientTest, EachMethodSendsItsHeadersAndBody) {
@@ -182,7 +183,7 @@ TEST_F(HttpClientTest, DroppingTheHandleCancelsAndNothingIsDelivered) {
 TEST_F(HttpClientTest, AClientDestroyedMidTransferDeliversNothing) {
     int delivered = 0;
     {
-        HttpClient shortLived(loop);
+        HttpClient shortLived(runner);
         auto handle =
             shortLived.request({HttpMethod::Get, server.url("/slow")}, [&](const HttpResponse&) { ++delivered; });
         handle.detach();  // only the client's end can stop it now

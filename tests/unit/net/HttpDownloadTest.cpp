@@ -90,8 +90,9 @@ protected:
     fs::path dir;
     VirtualClock clock;
     EventLoop loop{clock};
+    JobRunner runner{loop};
     net_test::LoopbackServer server;
-    HttpClient client{loop};
+    HttpClient client{runner};
 };
 
 TEST_F(HttpDownloadTest, AWholeAnswerReplacesTheFileWithProgressOnTheWay) {

@@ -15,6 +15,7 @@ class ZipJobsTest : public ::testing::Test {
 protected:
     VirtualClock clock;
     EventLoop loop{clock};
+    JobRunner runner{loop};
     storage_test::TempDir tmp;
 };
 
@@ -23,7 +24,7 @@ TEST_F(ZipJobsTest, UnpackRunsOnTheWorkerAndReportsOnTheEventThread) {
     const auto eventThread = std::this_thread::get_id();
     std::vector<std::uint64_t> progress;
     std::optional<ZipResult> result;
-    ZipJobs jobs(loop);
+    ZipJobs jobs(runner);
     auto handle = jobs.unpackAsync(
         tmp / "a.zip", tmp / "out",
         [&](std::uint64_t done, std::uint64_t total) {
@@ -63,7 +64,7 @@ TEST_F(ZipJobsTest, DroppedHandlesAndADestroyedOwnerDeliverNothing) {
     writeText(tmp / "out/old.txt", "old");
     int calls = 0;
     {
-        ZipJobs jobs(loop);
+        ZipJobs jobs(runner);
         // Dropped at once: whether the worker got to it or not, nothing is reported.
         (void)jobs.unpackAsync(tmp / "a.zip", tmp / "out", [&](auto, auto) { ++calls; },
                                [&](const ZipResult&) { ++calls; });
