@@ -1,7 +1,9 @@
 // The circuit catalogue and a circuit's information screen over the generated
 // content: the circuits of the search scope with their season or duration and
 // distance, the package's bar (download, installed in the right version and
-// language, removed, started), and what the removal may touch.
+// language, removed, started), what the removal may touch, the bar while the package
+// is unpacked, and a flow from the catalogue through a download from the content
+// server to the player's stops, pins, guidance and commentary.
 #include <sqlite3.h>
 
 #include "app/libs/UiButton.h"

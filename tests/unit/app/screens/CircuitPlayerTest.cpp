@@ -1,7 +1,9 @@
 // The circuit player over a small package the test writes: stops by rank, the stop
 // nearest to the user selected on entry, the compass arrow and its distance as the
 // user walks and turns, the commentary on the clock-driven channel (play, pause,
-// seek by the slider, stopped on leaving), the stop page, and reviewed snapshots.
+// seek by the slider, stopped on leaving), the stop page with its contact bar, the
+// map of the stops (numbered pins that select their stop; the native view following
+// the pages, turns and covering screens), and reviewed snapshots.
 #include "app/screens/circuitGuidance.h"
 #include "app/screens/iCircuit.h"
 #include "app/libs/UiButton.h"
