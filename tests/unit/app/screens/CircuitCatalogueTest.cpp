@@ -258,13 +258,16 @@ TEST_F(CircuitCatalogueTest, UntilThePackageIsUnpackedThePollKeepsTheBarAndRemov
     ASSERT_TRUE(status) << "not drawn again";
     EXPECT_EQ(status->text(), "Downloading");
 
-    // The transfer's end is delivered, the unpack starts on a worker; its end is not delivered yet.
+    // The transfer's end is delivered and the unpack starts on a worker (into its staging
+    // folder); the event thread turns no further, so the unpack's end is not delivered yet.
     auto entry = [&] { return std::get<0>(guide().downloadLib->getICircuit(g.uId)); };
+    const fs::path staging = sys().folders().documents / valdoria::DownloadLib::kStagingFolder;
     auto& loop = sys().loop();
-    for (int turn = 0; turn < 3000 && entry() && entry()->downloadId; ++turn) {
+    for (int turn = 0; turn < 3000 && !fs::exists(staging); ++turn) {
         loop.waitForPost(10);
         loop.runDue();
     }
+    ASSERT_TRUE(fs::exists(staging)) << "the unpack has begun";
     ASSERT_NE(entry(), nullptr);
     ASSERT_FALSE(entry()->downloadId) << "the transfer is over";
     EXPECT_TRUE(guide().downloadLib->running(g.uId)) << "the unpack counts as running";
