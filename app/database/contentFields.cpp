@@ -33,6 +33,25 @@ const std::vector<RowField<PoiRow>>& poi() {
     return f;
 }
 
+const std::vector<RowField<PoiRow>>& poiList() {
+    using R = PoiRow;
+    static const std::vector<RowField<R>> f = {
+        {"id", &R::id},       {"name", &R::name},   {"eType", &R::eType},   {"eCat", &R::eCat},
+        {"eFood", &R::eFood}, {"city", &R::city},   {"lat", &R::lat},       {"lon", &R::lon},
+        {"img", &R::img},     {"hStars", &R::hStars}, {"restoPrice", &R::restoPrice}, {"bDate", &R::bDate},
+        {"eDate", &R::eDate},
+    };
+    return f;
+}
+
+PoiRow listColumnsOf(const PoiRow& row) {
+    PoiRow list;
+    for (const auto& field : poiList()) std::visit([&](auto member) { list.*member = row.*member; }, field.member);
+    list.isEvent = row.isEvent;
+    list.listColumnsOnly = true;
+    return list;
+}
+
 const std::vector<RowField<CityRow>>& city() {
     static const std::vector<RowField<CityRow>> f = {{"name", &CityRow::name}, {"lat", &CityRow::lat}, {"lon", &CityRow::lon}};
     return f;

@@ -30,6 +30,7 @@ struct PoiRow {
     OptText restoPrice, reservable, phone, email, web;
     OptText bDate, eDate;  // events: first and last day, "YYYY-MM-DD"
     bool isEvent = false;
+    bool listColumnsOnly = false;
     bool operator==(const PoiRow&) const = default;
 };
 using EventRow = PoiRow;

@@ -83,12 +83,6 @@ CategorySet categoriesOf(const std::vector<PoiRow>& rows, OptText PoiRow::*list,
     return set;
 }
 
-std::vector<PoiRow> markEvents(std::optional<std::vector<PoiRow>> rows) {
-    if (!rows) return {};
-    for (auto& r : *rows) r.isEvent = true;
-    return std::move(*rows);
-}
-
 }  // namespace
 
 Query::Query(QueryContext context) : context_(context), connections_(context.folders.documents) {}
@@ -124,7 +118,9 @@ ThematicResult Query::queryEvents(const ThematicQuery& q) const {
         return {};
     }
     ThematicResult result;
-    result.rows = markEvents(selectFrom(connections_, context_.folders.documents / eventFilename, kEventsTable, c, contentFields::poi(), areaNarrowing(q)));
+    result.rows = listRows(selectFrom(connections_, context_.folders.documents / eventFilename, kEventsTable, c,
+                                      contentFields::poiList(), areaNarrowing(q)),
+                           true);
     result.categories = categoriesOf(result.rows, &PoiRow::eCat);
     return result;
 }
@@ -133,7 +129,9 @@ ThematicResult Query::queryThematic(const ThematicQuery& q) const {
     if (q.eType == kFoodTheme) return queryFoodType(q);
     Condition c = areaCondition(q).andAlso(themeCondition(q.eType));
     ThematicResult result;
-    result.rows = selectFrom(connections_, context_.folders.documents / poiFilename, kPoiTable, c, contentFields::poi(), areaNarrowing(q)).value_or(std::vector<PoiRow>{});
+    result.rows = listRows(selectFrom(connections_, context_.folders.documents / poiFilename, kPoiTable, c,
+                                      contentFields::poiList(), areaNarrowing(q)),
+                           false);
     result.categories = categoriesOf(result.rows, &PoiRow::eCat, q.eType);
     return result;
 }
@@ -141,7 +139,9 @@ ThematicResult Query::queryThematic(const ThematicQuery& q) const {
 ThematicResult Query::queryFoodType(const ThematicQuery& q) const {
     Condition c = areaCondition(q).andAlso(themeCondition(kFoodTheme));
     ThematicResult result;
-    result.rows = selectFrom(connections_, context_.folders.documents / poiFilename, kPoiTable, c, contentFields::poi(), areaNarrowing(q)).value_or(std::vector<PoiRow>{});
+    result.rows = listRows(selectFrom(connections_, context_.folders.documents / poiFilename, kPoiTable, c,
+                                      contentFields::poiList(), areaNarrowing(q)),
+                           false);
     result.categories = categoriesOf(result.rows, &PoiRow::eFood);
     return result;
 }
@@ -150,14 +150,17 @@ AroundMeResult Query::queryAllAroundMe(double lat, double lon, double radiusKm, 
     const Condition box = boxCondition(lat, lon, radiusKm);
     const Narrowing inBox{GpsLib::gpsGetBoundingBox(lat, lon, radiusKm), std::nullopt};
     AroundMeResult result;
-    result.places = selectFrom(connections_, context_.folders.documents / poiFilename, kPoiTable, box, contentFields::poi(), inBox)
-                        .value_or(std::vector<PoiRow>{});
+    result.places = listRows(
+        selectFrom(connections_, context_.folders.documents / poiFilename, kPoiTable, box, contentFields::poiList(), inBox),
+        false);
     Condition events = box;
     if (when == "today") {
         const std::string now = today();
         events.andAlso(dateCondition(now, now));
     }
-    result.events = markEvents(selectFrom(connections_, context_.folders.documents / eventFilename, kEventsTable, events, contentFields::poi(), inBox));
+    result.events = listRows(selectFrom(connections_, context_.folders.documents / eventFilename, kEventsTable, events,
+                                        contentFields::poiList(), inBox),
+                             true);
     return result;
 }
 

@@ -3,7 +3,8 @@
 // into the documents folder. Each SQLite file is opened read-only once (a missing
 // file is never created) and its connection kept until the file is replaced; the
 // operations run plain SELECT statements with every value bound and copy the rows
-// into records; rows come in the order the database gives them (no operation asks
+// into records (reading only the columns the records hold; the area and search
+// queries only those their lists show); rows come in the order the database gives them (no operation asks
 // for an order: callers sort). The area and name searches are narrowed by the
 // guide's own index of the file when it has one, with the same results. A missing file, an unopenable file or a missing table
 // gives the operation's empty result, never an error. Only the region names are
@@ -94,6 +95,9 @@ public:
 
     // Lookups and searches; each says its empty result.
     std::vector<PoiRow> getItemsFromTable(const std::vector<ItemRef>& refs) const;  // empty list
+    // Every column of a row of a list query: the first row of its id in its table; nothing
+    // when the content no longer holds it.
+    std::optional<PoiRow> itemDetails(const PoiRow& row) const;
     std::vector<PoiRow> querySearchPoi(const std::string& text, const std::string& mode) const;  // empty list
     std::vector<PoiRow> querySearchCustom(const std::string& codes, const std::string& column,
                                           const std::string& mode) const;  // empty list

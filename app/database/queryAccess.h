@@ -1,6 +1,7 @@
 #pragma once
 // The file access shared by the query operations: a content file's kept read-only
 // connection and one SELECT into records.
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "app/database/contentConnections.h"
 #include "app/database/contentIndex.h"
+#include "app/database/contentRows.h"
 #include "app/database/queryCondition.h"
 #include "app/database/rowReader.h"
 #include "app/libs/gpsLib.h"
@@ -51,14 +53,29 @@ inline Condition narrowed(const Condition& condition, std::string_view table, co
     return c.andAlso(condition);
 }
 
-// The rows of "SELECT * FROM table" with the condition, or nothing when the table is
-// missing or the statement fails (the failure is printed).
+// The SELECT list of the table's columns that fill a field ("NULL" when none does):
+// nothing else is read out of a row.
+template <class Row>
+std::string readColumns(platform::Database& db, std::string_view table, const std::vector<RowField<Row>>& fields) {
+    std::string list;
+    for (const std::string& column : db.columnNames(table)) {
+        const bool read = std::any_of(fields.begin(), fields.end(), [&](const auto& f) { return f.column == column; });
+        // A column that fills a field has one of the fields' own plain names.
+        if (read) list += (list.empty() ? "\"" : ", \"") + column + "\"";
+    }
+    return list.empty() ? "NULL" : list;
+}
+
+// The fields' columns of the table's rows with the condition, or nothing when the table
+// is missing or the statement fails (the failure is printed).
 template <class Row>
 std::optional<std::vector<Row>> select(platform::Database& db, std::string_view table, const Condition& condition,
                                        const std::vector<RowField<Row>>& fields) {
     if (!db.tableExists(table)) return std::nullopt;
     std::string why;
-    auto st = db.prepare("SELECT * FROM \"" + std::string(table) + "\"" + condition.sql(), &why);
+    auto st = db.prepare("SELECT " + readColumns(db, table, fields) + " FROM \"" + std::string(table) + "\"" +
+                             condition.sql(),
+                         &why);
     if (!st || !condition.bindTo(*st)) {
         platform::consoleLog("query on " + std::string(table) + " failed: " + (st ? st->error() : why));
         return std::nullopt;
@@ -79,6 +96,16 @@ std::optional<std::vector<Row>> selectFrom(ContentConnections& connections, cons
     if (!open.db) return std::nullopt;
     if (open.indexed) return select(*open.db, table, narrowed(condition, table, narrowing), fields);
     return select(*open.db, table, condition, fields);
+}
+
+// The rows of a list query (read with contentFields::poiList), marked as such.
+inline std::vector<PoiRow> listRows(std::optional<std::vector<PoiRow>> rows, bool events) {
+    if (!rows) return {};
+    for (auto& r : *rows) {
+        r.isEvent = events;
+        r.listColumnsOnly = true;
+    }
+    return std::move(*rows);
 }
 
 // Nothing for an empty list: the form of the lookups whose empty result is "nothing".

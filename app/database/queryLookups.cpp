@@ -90,13 +90,19 @@ std::vector<PoiRow> Query::getItemsFromTable(const std::vector<ItemRef>& refs) c
     return rows;
 }
 
+std::optional<PoiRow> Query::itemDetails(const PoiRow& row) const {
+    auto rows = getItemsFromTable({ItemRef{row.id, row.isEvent ? 1 : 0}});
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
 std::vector<PoiRow> Query::querySearchPoi(const std::string& text, const std::string& mode) const {
     Condition c;
     c.where(std::string("stripName LIKE :text") + kLikeEscape).bind("text", containsPattern(text));
     Narrowing narrowing{scopeBox(mode), text};
     if (mode == kRestricted) c.andAlso(scopeCondition());
-    return selectFrom(connections_, context_.folders.documents / poiFilename, "poi", c, contentFields::poi(), narrowing)
-        .value_or(std::vector<PoiRow>{});
+    return listRows(selectFrom(connections_, context_.folders.documents / poiFilename, "poi", c, contentFields::poiList(), narrowing),
+                    false);
 }
 
 std::vector<PoiRow> Query::querySearchCustom(const std::string& codes, const std::string& column,
@@ -114,9 +120,9 @@ std::vector<PoiRow> Query::querySearchCustom(const std::string& codes, const std
     }
     c.where("(" + any + ")");
     if (mode == kRestricted) c.andAlso(scopeCondition());
-    return selectFrom(connections_, context_.folders.documents / poiFilename, "poi", c, contentFields::poi(),
-                      Narrowing{scopeBox(mode), std::nullopt})
-        .value_or(std::vector<PoiRow>{});
+    return listRows(selectFrom(connections_, context_.folders.documents / poiFilename, "poi", c, contentFields::poiList(),
+                               Narrowing{scopeBox(mode), std::nullopt}),
+                    false);
 }
 
 const std::map<std::int64_t, std::string>& Query::queryRegionsIdToName() {

@@ -97,6 +97,18 @@ std::string RenderItems::bookingAddress(const std::string& target, const std::st
 }
 
 void RenderItems::POI(const ItemPageParams& p) {
+    // A list's row holds only what the list shows: the page reads the rest of it.
+    if (p.item.listColumnsOnly) {
+        if (auto whole = query_.itemDetails(p.item)) {
+            ItemPageParams page = p;
+            page.item = std::move(*whole);
+            return drawPage(page);
+        }
+    }
+    drawPage(p);
+}
+
+void RenderItems::drawPage(const ItemPageParams& p) {
     const PoiRow& item = p.item;
     const int type = item.bDate ? 1 : 0;
     statistics_.visitItem(item.id, type);

@@ -67,6 +67,7 @@ public:
                 Statistics& statistics, const Query& query, const DateLib& dateLib, const HelperLib& helperLib,
                 ItemPageSources sources);
 
+    // The page of params.item; a row of a list query is first read whole.
     void POI(const ItemPageParams& params);
 
     // The booking address of an item: the content's target address with the stay of one
@@ -76,6 +77,7 @@ public:
     platform::ScrollView* lastScrollView() const { return lastView_.get(); }
 
 private:
+    void drawPage(const ItemPageParams& p);
     void drawBottomBar(const ItemPageParams& p);
     double drawPicture(platform::ScrollView* view, const ItemPageParams& p, double y);
     double drawDates(platform::ScrollView* view, const ItemPageParams& p, double y);

@@ -6,6 +6,7 @@
 #include "app/Guide.h"
 #include "app/libs/UiButton.h"
 #include "app/maps/map.h"
+#include "app/screens/itemPane.h"
 #include "platform/device/DeviceInfo.h"
 
 namespace valdoria {
@@ -31,18 +32,6 @@ std::vector<AroundMeTab> tabTable() {
             {"home.visitePatrimoine", "visitCultural", "v"}, {"home.agrotourism", "agrotourism", "a"},
             {"home.restaurant", "restaurant", "r"},     {"home.hotel", "accomodation", "h"},
             {"home.store", "storex", "m"},              {"home.others", "autres", "z"}};
-}
-
-void sortByDistance(ItemTable& rows, const GpsLib& gps, double lat, double lon) {
-    std::vector<std::pair<double, size_t>> keyed;
-    keyed.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        keyed.emplace_back(gps.getDistFrom2GpsPoints(lat, lon, rows[i].lat, rows[i].lon.value_or(0)), i);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    ItemTable sorted;
-    sorted.reserve(rows.size());
-    for (const auto& entry : keyed) sorted.push_back(std::move(rows[entry.second]));
-    rows = std::move(sorted);
 }
 
 std::vector<MapItem> mapItems(const ItemTable& rows) {
@@ -91,8 +80,8 @@ void AroundMe::doQuery() {
     AroundMeResult result = guide().query->queryAllAroundMe(lat, lon, radius, "today");
     *itemTable = std::move(result.places);
     *eventTable = std::move(result.events);
-    sortByDistance(*itemTable, *guide().gpsLib, lat, lon);
-    sortByDistance(*eventTable, *guide().gpsLib, lat, lon);
+    sortNearestFirst(*itemTable, *guide().gpsLib, lat, lon);
+    sortNearestFirst(*eventTable, *guide().gpsLib, lat, lon);
 }
 
 const ItemTable& AroundMe::tabRows() const { return isEventsTab() ? *eventTable : *itemTable; }
@@ -480,42 +469,20 @@ void AroundMe::onRowTouch(size_t position) {
 }
 
 void AroundMe::onBuildScreen2(bool slideIn) {
-    UiLib& ui = *guide().uiLib;
-    auto& display = guide().sys().display();
-    const double W = display.contentWidth();
-    if (groupScreen2_) groupScreen2_->removeSelf();
-    groupScreen2_ = display.newGroup(sceneGroup);
-    groupScreen2_->name = "aroundMe.detailPane";
-    double width = W;
-    if (landscape) {
-        groupScreen2_->x = 2 * fifth();
-        width = 3 * fifth();
-    } else {
-        groupScreen2_->x = displayPage == 2 && !slideIn ? 0 : W;
-    }
     const ItemTable& rows = displayPOIIsEvent ? *eventTable : *itemTable;
-    if (!displayPOI || *displayPOI < 1 || *displayPOI > rows.size()) {
-        displayPOI.reset();
-        if (landscape) {
-            ui.displayBottomBar({groupScreen2_, width, std::nullopt});
-            ui.displayLandscapeSeparatorBar(groupScreen2_, 0);
-        }
-        return;
-    }
-    ItemPageParams p;
-    p.left = 0;
-    p.top = ui.viewY + 2;
-    p.width = width;
-    p.height = display.contentHeight() - ui.viewY - 4;
-    p.group = groupScreen2_;
-    p.item = rows[*displayPOI - 1];
-    guide().renderItems->POI(p);
-    if (landscape) ui.displayLandscapeSeparatorBar(groupScreen2_, 0);
-    if (!landscape && slideIn) {
-        slide(groupScreen2_, 0);
-        slide(groupScreen1_, -W);
-        if (map_) map_->transition(0, -W);
-    }
+    if (displayPOI && (*displayPOI < 1 || *displayPOI > rows.size())) displayPOI.reset();
+    ItemPaneParams p;
+    p.sceneGroup = sceneGroup;
+    p.listPane = groupScreen1_;
+    p.name = "aroundMe.detailPane";
+    p.landscape = landscape;
+    p.pageShown = displayPage == 2;
+    p.slideIn = slideIn;
+    p.item = displayPOI ? &rows[*displayPOI - 1] : nullptr;
+    p.bottomBarWhenEmpty = true;
+    p.slideMs = guide().helperLib->defaultTransitionTime;
+    p.animTag = kAnimTag;
+    if (buildItemPane(guide(), groupScreen2_, p) && map_) map_->transition(0, -guide().sys().display().contentWidth());
 }
 
 void AroundMe::redrawPoiAddToTrip() { onBuildScreen2(false); }

@@ -15,6 +15,7 @@
 #include "app/database/contentRows.h"
 #include "app/render/renderLists.h"
 #include "app/screens/Screen.h"
+#include "app/screens/tripParents.h"
 #include "platform/core/Handle.h"
 #include "platform/display/Text.h"
 
@@ -29,7 +30,7 @@ struct AroundMeTab {
     UiButton* rcButton = nullptr;
 };
 
-class AroundMe : public Screen {
+class AroundMe : public Screen, public ItemPageHost {
 public:
     static constexpr const char* kSceneName = "screens.aroundMe";
     static constexpr double kQueryDelayMs = 50;
@@ -57,7 +58,7 @@ public:
     bool firstTimeQuery = false, firstTimeListInit = false;
 
     // --- Called by other screens: the shown item's trip state changed.
-    void redrawPoiAddToTrip();
+    void redrawPoiAddToTrip() override;
 
     // --- Own steps.
     void doQuery();

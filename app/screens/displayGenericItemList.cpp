@@ -4,9 +4,8 @@
 
 #include "app/Guide.h"
 #include "app/database/rowParams.h"
-#include "app/libs/strLib.h"
 #include "app/screens/pageFrame.h"
-#include "platform/widget/TableView.h"
+#include "app/screens/textList.h"
 
 namespace valdoria {
 
@@ -39,37 +38,16 @@ void DisplayGenericItemList::buildUI(platform::Group& group) {
     drawBackground();
     drawPageTitleBar(guide(), *this, group, title);
 
-    platform::TableViewOptions options;
-    options.top = ui.viewY + 2;
-    options.width = ui.screenW;
-    options.height = std::max(1.0, ui.screenH - options.top);
-    options.scrollBar = ui.getScrollBarInfo().options();
-    list_ = guide().sys().widgets().newTableView(&group, options);
-    list_->name = "genericItemList.list";
-    list_->onRowRender = [this](const platform::RowRenderEvent& event) {
-        const UiLib& u = *guide().uiLib;
-        if (event.index == 0 || event.index > itemTable.size()) return;
-        platform::TextOptions label;
-        label.text = itemTable[event.index - 1].title.value_or("");
-        label.font = u.fontTitle;
-        label.fontSize = u.fontListSize;
-        platform::Text* t = guide().sys().display().newText(event.row, label);
-        t->anchorX = 0;
-        t->x = u.xMargin;
-        t->y = event.height / 2;
-        t->setFillColor(u.titleTextListViewColor);
-        StrLib::formatTextEllipsis(*t, event.width - 2 * u.xMargin);
+    TextListParams list;
+    list.name = "genericItemList.list";
+    list.rows = itemTable.size();
+    list.rowHeight = ui.rowHeight;
+    list.textX = ui.xMargin;
+    list.textOf = [this](size_t index) {
+        return index <= itemTable.size() ? itemTable[index - 1].title.value_or("") : std::string();
     };
-    list_->onRowTouch = [this](const platform::RowTouchEvent& event) {
-        if (event.phase == "tap" || event.phase == "release") openEntry(event.index);
-    };
-    for (size_t i = 0; i < itemTable.size(); ++i) {
-        platform::RowParams row;
-        row.height = ui.rowHeight;
-        row.rowOverColor = ui.accentListViewSelColor;
-        row.lineColor = ui.separatorListViewColor;
-        list_->insertRow(row);
-    }
+    list.onTap = [this](size_t index) { openEntry(index); };
+    list_ = newTextList(guide(), group, std::move(list));
 }
 
 void DisplayGenericItemList::openEntry(size_t index) {

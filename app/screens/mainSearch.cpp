@@ -6,6 +6,7 @@
 #include "app/Guide.h"
 #include "app/libs/UiButton.h"
 #include "app/libs/strLib.h"
+#include "app/screens/itemPane.h"
 #include "platform/widget/ScrollView.h"
 #include "platform/widget/TableView.h"
 
@@ -118,16 +119,6 @@ std::vector<std::pair<std::string, std::string>> MainSearch::pickerRows() const 
 double MainSearch::fifth() const { return std::round(guide().sys().display().contentWidth() / 5); }
 double MainSearch::listWidth() const { return landscape ? 2 * fifth() : guide().sys().display().contentWidth(); }
 double MainSearch::fieldTop() const { return guide().uiLib->viewY + guide().uiLib->hButton + 2; }
-
-void MainSearch::slide(platform::Group* group, double toX) {
-    if (!group) return;
-    platform::TweenParams t;
-    t.x = toX;
-    t.timeMs = kSlideMs;
-    t.easing = platform::Easing::OutExpo;
-    t.tag = kAnimTag;
-    guide().sys().transitions().to(group, t);
-}
 
 // ---- build
 
@@ -298,16 +289,7 @@ void MainSearch::onUpdateList() {
         *itemTable = getQueryResult();
         if (StrLib::len(text) >= kMinLoggedChars) guide().statistics->logSearch(tabKeys()[queryPositionIndex - 1], text);
         const GpsLib& gps = *guide().gpsLib;
-        std::vector<std::pair<double, size_t>> keyed;
-        for (size_t i = 0; i < itemTable->size(); ++i) {
-            const PoiRow& row = (*itemTable)[i];
-            keyed.emplace_back(gps.getDistFrom2GpsPoints(gps.curLat, gps.curLon, row.lat, row.lon.value_or(0)), i);
-        }
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        ItemTable sorted;
-        sorted.reserve(keyed.size());
-        for (const auto& entry : keyed) sorted.push_back(std::move((*itemTable)[entry.second]));
-        *itemTable = std::move(sorted);
+        sortNearestFirst(*itemTable, gps, gps.curLat, gps.curLon);
         ItemListParams lp;
         lp.left = 0;
         lp.top = top;
@@ -392,39 +374,22 @@ void MainSearch::onRowTouch(size_t position) {
 }
 
 void MainSearch::onBuildScreen2(bool slideIn) {
-    UiLib& ui = *guide().uiLib;
-    auto& display = guide().sys().display();
-    const double W = display.contentWidth();
-    if (groupScreen2_) groupScreen2_->removeSelf();
-    groupScreen2_ = display.newGroup(sceneGroup);
-    groupScreen2_->name = "mainSearch.detailPane";
-    double width = W;
-    if (landscape) {
-        groupScreen2_->x = 2 * fifth();
-        width = 3 * fifth();
-    } else {
-        groupScreen2_->x = displayPage == 2 && !slideIn ? 0 : W;
+    if (displayPOI && (*displayPOI < 1 || *displayPOI > itemTable->size())) displayPOI.reset();
+    if (displayPOI) {
+        removeKeyboard();
+        updateFieldVisibility();
     }
-    if (!displayPOI || *displayPOI < 1 || *displayPOI > itemTable->size()) {
-        displayPOI.reset();
-        if (landscape) ui.displayLandscapeSeparatorBar(groupScreen2_, 0);
-        return;
-    }
-    removeKeyboard();
-    updateFieldVisibility();
-    ItemPageParams p;
-    p.left = 0;
-    p.top = ui.viewY + 2;
-    p.width = width;
-    p.height = display.contentHeight() - ui.viewY - 4;
-    p.group = groupScreen2_;
-    p.item = (*itemTable)[*displayPOI - 1];
-    guide().renderItems->POI(p);
-    if (landscape) ui.displayLandscapeSeparatorBar(groupScreen2_, 0);
-    if (!landscape && slideIn) {
-        slide(groupScreen2_, 0);
-        slide(groupScreen1_, -W);
-    }
+    ItemPaneParams p;
+    p.sceneGroup = sceneGroup;
+    p.listPane = groupScreen1_;
+    p.name = "mainSearch.detailPane";
+    p.landscape = landscape;
+    p.pageShown = displayPage == 2;
+    p.slideIn = slideIn;
+    p.item = displayPOI ? &(*itemTable)[*displayPOI - 1] : nullptr;
+    p.slideMs = kSlideMs;
+    p.animTag = kAnimTag;
+    buildItemPane(guide(), groupScreen2_, p);
 }
 
 void MainSearch::redrawPoiAddToTrip() { onBuildScreen2(false); }

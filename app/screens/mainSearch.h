@@ -16,6 +16,7 @@
 #include "app/database/contentRows.h"
 #include "app/render/renderLists.h"
 #include "app/screens/Screen.h"
+#include "app/screens/tripParents.h"
 #include "platform/core/Handle.h"
 #include "platform/native/TextField.h"
 
@@ -28,7 +29,7 @@ namespace valdoria {
 
 class UiButton;
 
-class MainSearch : public Screen {
+class MainSearch : public Screen, public ItemPageHost {
 public:
     static constexpr const char* kSceneName = "screens.mainSearch";
     static constexpr double kDebounceMs = 250;
@@ -59,7 +60,7 @@ public:
     static const std::vector<std::string>& excludedActivities();
 
     // --- Called by other screens: the shown item's trip state changed.
-    void redrawPoiAddToTrip();
+    void redrawPoiAddToTrip() override;
 
     // --- Own steps.
     std::vector<PoiRow> getQueryResult() const;
@@ -100,7 +101,6 @@ private:
     void drawPicker(double top, double width, double height);
     // Shows the field on the name tab while its list is in view, hides it otherwise.
     void updateFieldVisibility();
-    void slide(platform::Group* group, double toX);
     double fifth() const;
     double listWidth() const;
     double fieldTop() const;

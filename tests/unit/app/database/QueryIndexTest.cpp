@@ -2,14 +2,19 @@
 // what they find: every search is run twice over the generated content, at scale 1
 // and at scale 20, once as plain SQL over the content files and once narrowed by the
 // index built as an install builds it, and both give the same rows (in any order:
-// the queries promise none). An index left from another version of a file is unused.
+// the queries promise none). The lists' rows hold only the columns a list shows: each
+// is those columns of the whole row, as a plain SELECT * reads it, and the whole row is
+// what the item page reads. An index left from another version of a file is unused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 
 #include "ContentFixture.h"
+#include "app/database/contentFields.h"
 #include "app/database/contentIndex.h"
+#include "app/database/rowReader.h"
 #include "platform/storage/Sqlite.h"
 
 namespace contentfixture {
@@ -59,6 +64,36 @@ protected:
         EXPECT_EQ(sorted(plain), sorted(indexed)) << what << ": " << plain.size() << " rows plain, " << indexed.size() << " indexed";
         ++compared;
         if (!plain.empty()) ++nonEmpty;
+        expectListColumnsOfWholeRows(what, indexed);
+    }
+
+    // Each row (each one once in the test; at scale 20 the first rows of each result) is
+    // the list's columns of the row that SELECT * reads, and the item page's lookup
+    // gives that whole row.
+    void expectListColumnsOfWholeRows(const std::string& what, const std::vector<PoiRow>& rows) {
+        const size_t most = GetParam() > 1 ? 100 : rows.size();
+        size_t looked = 0;
+        for (const PoiRow& row : rows) {
+            if (looked == most) break;
+            if (!checked.insert({row.id, row.isEvent}).second) continue;
+            ++looked;
+            ASSERT_TRUE(row.listColumnsOnly) << what;
+            const PoiRow whole = wholeRow(row);
+            EXPECT_EQ(valdoria::contentFields::listColumnsOf(whole), row) << what << ": row " << row.id;
+            EXPECT_EQ(query->itemDetails(row), std::optional<PoiRow>(whole)) << what << ": row " << row.id;
+        }
+    }
+
+    PoiRow wholeRow(const PoiRow& row) {
+        std::optional<platform::Database>& file = row.isEvent ? events : places;
+        if (!file) file = platform::Database::openReadOnly(doc(row.isEvent ? "events.db" : "data.db"));
+        platform::Database& db = *file;
+        auto st = db.prepare(row.isEvent ? "SELECT * FROM events WHERE id = ?1" : "SELECT * FROM poi WHERE id = ?1");
+        EXPECT_TRUE(st && st->bind(1, row.id) && st->step()) << row.id;
+        if (!st || st->failed()) return {};
+        PoiRow whole = valdoria::RowReader<PoiRow>(*st, valdoria::contentFields::poi()).read(*st);
+        whole.isEvent = row.isEvent;
+        return whole;
     }
 
     ThematicQuery area(const std::string& where, double km, const std::string& letter, nlohmann::json when = "today") {
@@ -93,6 +128,8 @@ protected:
     }
 
     int compared = 0, nonEmpty = 0;
+    std::set<std::pair<std::string, bool>> checked;
+    std::optional<platform::Database> places, events;
 };
 
 TEST_P(QueryIndexTest, EverySearchFindsTheSameRowsWithTheIndexAsWithout) {

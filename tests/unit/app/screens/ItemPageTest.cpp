@@ -4,6 +4,7 @@
 // removal of the list builders.
 #include "tests/unit/app/screens/BrowserFixture.h"
 
+#include "app/database/contentFields.h"
 #include "app/libs/UiButton.h"
 #include "app/libs/strLib.h"
 #include "app/render/itemBars.h"
@@ -61,8 +62,11 @@ protected:
         q.regId = 1;
         for (const char* theme : {"h", "v", "r", "a"}) {
             q.eType = theme;
-            for (auto& row : guide().query->queryThematic(q).rows)
-                if (wanted(row)) return row;
+            // The lists' rows hold only the list's columns: the test looks at whole rows.
+            for (auto& row : guide().query->queryThematic(q).rows) {
+                auto whole = guide().query->itemDetails(row);
+                if (whole && wanted(*whole)) return *whole;
+            }
         }
         ADD_FAILURE() << "no such place in the content";
         return {};
@@ -91,12 +95,18 @@ TEST_F(ItemPageTest, APageShowsTheBlocksItsItemHas) {
     for (const char* name : {"item.weather", "item.share", "item.reviews", "item.booking"})
         EXPECT_NE(onPage(name), nullptr) << name;
     EXPECT_EQ(analytics("VisitItem").size(), 1u);
+    // A list's row, which holds only what the list shows, opens the same page: it reads the rest.
+    page(valdoria::contentFields::listColumnsOf(full));
+    reveal("item.address");
+    EXPECT_TRUE(driver->shows(*full.address));
+    EXPECT_NE(onPage("item.booking"), nullptr);
+    EXPECT_NE(onPage("item.stars"), nullptr);
 
     const auto bare = place([](const auto& r) { return !r.img && r.reservable != "1"; });
     page(bare);
     EXPECT_EQ(onPage("item.picture"), nullptr);
     EXPECT_EQ(onPage("item.booking"), nullptr) << "not bookable";
-    EXPECT_EQ(analytics("VisitItem").size(), 2u) << "every drawing logs one";
+    EXPECT_EQ(analytics("VisitItem").size(), 3u) << "every drawing logs one";
 
     // With the flags off: one share button across the page and no booking bar.
     guide().updateApp->info->showMeteo = 0;

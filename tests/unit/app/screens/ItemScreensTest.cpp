@@ -37,8 +37,11 @@ protected:
         q.regId = 1;
         for (const char* theme : {"h", "v", "a", "r"}) {
             q.eType = theme;
-            for (auto& row : guide().query->queryThematic(q).rows)
-                if (!wanted || wanted(row)) return row;
+            // The lists' rows hold only the list's columns: the test looks at whole rows.
+            for (auto& row : guide().query->queryThematic(q).rows) {
+                auto whole = guide().query->itemDetails(row);
+                if (whole && (!wanted || wanted(*whole))) return *whole;
+            }
         }
         ADD_FAILURE() << "no such place";
         return {};

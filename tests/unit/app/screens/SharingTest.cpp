@@ -57,7 +57,8 @@ TEST_F(SharingTest, APlaceIsSharedFromItsPageInFourWays) {
         open("h", "home.hotel");
         tapCategory("wtd.all");
         tapRow(1);
-        const valdoria::PoiRow item = (*browser()->itemTable)[0];
+        // The list's row holds only what the list shows; the page shares the whole row.
+        const valdoria::PoiRow item = guide().query->itemDetails((*browser()->itemTable)[0]).value();
         tapNamed("item.share");
         ASSERT_EQ(current(), SocialSharing::kSceneName);
         takeSnapshot("sharing.png");

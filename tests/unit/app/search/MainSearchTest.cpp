@@ -106,13 +106,17 @@ TEST_F(MainSearchTest, TypedTextIsMatchedLiterally) {
         driver->advance(300);
         driver->idle();
         std::vector<std::string> expected;
-        for (const auto& row : guide().query->querySearchPoi("", "all")) {
-            if (row.stripName && row.stripName->find(c.typed) != std::string::npos &&
-                row.lat && row.lon && valdoria::GpsLib::gpsGetBoundingBox(kLat, kLon, 100).latMin <= *row.lat &&
-                *row.lat <= valdoria::GpsLib::gpsGetBoundingBox(kLat, kLon, 100).latMax &&
-                valdoria::GpsLib::gpsGetBoundingBox(kLat, kLon, 100).lonMin <= *row.lon &&
-                *row.lon <= valdoria::GpsLib::gpsGetBoundingBox(kLat, kLon, 100).lonMax)
-                expected.push_back(row.id);
+        const valdoria::BoundingBox box = valdoria::GpsLib::gpsGetBoundingBox(kLat, kLon, 100);
+        auto db = platform::Database::openReadOnly(documents() / "data.db");
+        ASSERT_TRUE(db);
+        auto st = db->prepare("SELECT id, stripName, lat, lon FROM poi");
+        ASSERT_TRUE(st);
+        while (st->step()) {
+            const auto name = st->text(1);
+            const auto lat = st->real(2), lon = st->real(3);
+            if (name && name->find(c.typed) != std::string::npos && lat && lon && box.latMin <= *lat &&
+                *lat <= box.latMax && box.lonMin <= *lon && *lon <= box.lonMax)
+                expected.push_back(st->text(0).value_or(""));
         }
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(ids(), expected);
