@@ -14,44 +14,13 @@
 #include "app/database/contentIndex.h"
 #include "app/database/contentRows.h"
 #include "app/database/queryCondition.h"
+#include "app/database/queryNarrowing.h"
 #include "app/database/rowReader.h"
 #include "app/libs/gpsLib.h"
 #include "platform/core/Console.h"
 #include "platform/storage/Sqlite.h"
 
 namespace valdoria::queryAccess {
-
-// What the guide's index may narrow a query to, beside its own condition: rows in a
-// box, rows whose stripped name holds a text. The condition stays whole, so the index
-// only spares the rows that could not match.
-struct Narrowing {
-    std::optional<BoundingBox> box;
-    std::optional<std::string> name;
-};
-
-// The index clauses for one table, added to a copy of the condition.
-inline Condition narrowed(const Condition& condition, std::string_view table, const Narrowing& narrowing) {
-    Condition c;
-    const std::string schema = contentIndex::kSchema, name(table);
-    if (narrowing.box) {
-        const BoundingBox& b = *narrowing.box;
-        const double m = contentIndex::kBoxMargin;
-        c.where("rowid IN (SELECT id FROM " + schema + ".\"" + contentIndex::boxTable(name) +
-                "\" WHERE latMax >= :ixLatMin AND latMin <= :ixLatMax AND lonMax >= :ixLonMin AND lonMin <= :ixLonMax)")
-            .bind("ixLatMin", b.latMin - m)
-            .bind("ixLatMax", b.latMax + m)
-            .bind("ixLonMin", b.lonMin - m)
-            .bind("ixLonMax", b.lonMax + m);
-    }
-    if (narrowing.name && contentIndex::hasNameIndex(name)) {
-        if (auto phrase = contentIndex::namePhrase(*narrowing.name)) {
-            const std::string names = contentIndex::nameTable(name);
-            c.where("rowid IN (SELECT rowid FROM " + schema + ".\"" + names + "\" WHERE \"" + names + "\" MATCH :ixName)")
-                .bind("ixName", *phrase);
-        }
-    }
-    return c.andAlso(condition);
-}
 
 // The SELECT list of the table's columns that fill a field ("NULL" when none does):
 // nothing else is read out of a row.
@@ -67,14 +36,15 @@ std::string readColumns(platform::Database& db, std::string_view table, const st
 }
 
 // The fields' columns of the table's rows with the condition, or nothing when the table
-// is missing or the statement fails (the failure is printed).
+// is missing or the statement fails (the failure is printed). wholeTable reads the table
+// through rather than by any of its indexes.
 template <class Row>
 std::optional<std::vector<Row>> select(platform::Database& db, std::string_view table, const Condition& condition,
-                                       const std::vector<RowField<Row>>& fields) {
+                                       const std::vector<RowField<Row>>& fields, bool wholeTable = false) {
     if (!db.tableExists(table)) return std::nullopt;
     std::string why;
     auto st = db.prepare("SELECT " + readColumns(db, table, fields) + " FROM \"" + std::string(table) + "\"" +
-                             condition.sql(),
+                             (wholeTable ? " NOT INDEXED" : "") + condition.sql(),
                          &why);
     if (!st || !condition.bindTo(*st)) {
         platform::consoleLog("query on " + std::string(table) + " failed: " + (st ? st->error() : why));
@@ -94,7 +64,10 @@ std::optional<std::vector<Row>> selectFrom(ContentConnections& connections, cons
                                            const std::vector<RowField<Row>>& fields, const Narrowing& narrowing = {}) {
     auto open = connections.open(file);
     if (!open.db) return std::nullopt;
-    if (open.indexed) return select(*open.db, table, narrowed(condition, table, narrowing), fields);
+    if (open.indexed) {
+        const Narrowed n = narrowed(*open.db, condition, table, narrowing);
+        return select(*open.db, table, n.condition, fields, n.wholeTable);
+    }
     return select(*open.db, table, condition, fields);
 }
 

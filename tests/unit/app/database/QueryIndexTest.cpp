@@ -2,7 +2,8 @@
 // what they find: every search is run twice over the generated content, at scale 1
 // and at scale 20, once as plain SQL over the content files and once narrowed by the
 // index built as an install builds it, and both give the same rows (in any order:
-// the queries promise none). The lists' rows hold only the columns a list shows: each
+// the queries promise none; wide boxes read the table through, narrow ones look their
+// rows up in the box index, and both come up here). The lists' rows hold only the columns a list shows: each
 // is those columns of the whole row, as a plain SELECT * reads it, and the whole row is
 // what the item page reads. An index left from another version of a file is unused.
 #include <gtest/gtest.h>

@@ -1,0 +1,61 @@
+#include "app/database/queryNarrowing.h"
+
+#include "app/database/contentIndex.h"
+
+namespace valdoria::queryAccess {
+
+namespace {
+
+constexpr const char* kInBox =
+    " WHERE latMax >= :ixLatMin AND latMin <= :ixLatMax AND lonMax >= :ixLonMin AND lonMin <= :ixLonMax";
+
+std::string boxIndex(const std::string& table) {
+    return std::string(contentIndex::kSchema) + ".\"" + contentIndex::boxTable(table) + "\"";
+}
+
+// The values of kInBox: the box with the margin of the index's 32-bit floats.
+Condition boxValues(const BoundingBox& b) {
+    const double m = contentIndex::kBoxMargin;
+    Condition c;
+    c.bind("ixLatMin", b.latMin - m).bind("ixLatMax", b.latMax + m).bind("ixLonMin", b.lonMin - m).bind("ixLonMax", b.lonMax + m);
+    return c;
+}
+
+// Whether the box holds a quarter of the table's rows or more; the count stops there.
+bool holdsMuchOf(platform::Database& db, const std::string& table, const BoundingBox& box) {
+    auto last = db.prepare("SELECT max(rowid) FROM \"" + table + "\"");
+    if (!last || !last->step()) return false;
+    const std::int64_t share = last->int64(0).value_or(0) / 4;
+    if (share < 1) return false;
+    auto count = db.prepare("SELECT count(*) FROM (SELECT 1 FROM " + boxIndex(table) + kInBox + " LIMIT :share)");
+    if (!count || !boxValues(box).bindTo(*count) || !count->bind("share", share) || !count->step()) return false;
+    return count->int64(0).value_or(0) >= share;
+}
+
+}  // namespace
+
+Narrowed narrowed(platform::Database& db, const Condition& condition, std::string_view table, const Narrowing& narrowing) {
+    Narrowed out;
+    const std::string name(table);
+    std::optional<std::string> phrase;
+    if (narrowing.name && contentIndex::hasNameIndex(name)) phrase = contentIndex::namePhrase(*narrowing.name);
+    if (narrowing.box && !phrase) {
+        if (holdsMuchOf(db, name, *narrowing.box)) {
+            out.wholeTable = true;
+        } else {
+            out.condition.where("rowid IN (SELECT id FROM " + boxIndex(name) + kInBox + ")");
+            out.condition.andAlso(boxValues(*narrowing.box));
+        }
+    }
+    if (phrase) {
+        const std::string names = contentIndex::nameTable(name);
+        out.condition
+            .where("rowid IN (SELECT rowid FROM " + std::string(contentIndex::kSchema) + ".\"" + names + "\" WHERE \"" +
+                   names + "\" MATCH :ixName)")
+            .bind("ixName", *phrase);
+    }
+    out.condition.andAlso(condition);
+    return out;
+}
+
+}  // namespace valdoria::queryAccess
