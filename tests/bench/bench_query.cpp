@@ -1,6 +1,6 @@
 // The content queries at scale 20 (data.db about 40 MB), through the guide's query
 // module with its index and without it (plain SQL over the content file, as before
-// the index), beside the same indexed SQL run in the sqlite3 shell in the same run.
+// the index), beside the same indexed SQL (the lists' columns) run in the sqlite3 shell in the same run.
 // The shell's figure is the time per query of a script that runs it many times, less
 // the time of the same shell on an empty script (its start). Reported per query:
 // Google Benchmark's time per call; "rows" the rows it returns.
@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/database/contentFields.h"
 #include "app/database/contentIndex.h"
 #include "app/database/query.h"
 #include "app/database/updateApp.h"
@@ -171,11 +172,29 @@ std::string boxSql(double km) {
     return buf;
 }
 
+// The plain box of the conditions, which a box holding much of the table reads the table through with.
+std::string plainBoxSql(double km) {
+    valdoria::BoundingBox b = valdoria::GpsLib::gpsGetBoundingBox(kCentreLat, kCentreLon, km);
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "lat >= %.9f AND lat <= %.9f AND lon >= %.9f AND lon <= %.9f", b.latMin, b.latMax,
+                  b.lonMin, b.lonMax);
+    return buf;
+}
+
+// The columns the lists read, as the query module selects them.
+std::string listColumns() {
+    std::string list;
+    for (const auto& field : valdoria::contentFields::poiList()) list += (list.empty() ? "\"" : ", \"") + std::string(field.column) + "\"";
+    return list;
+}
+
 void BM_ShellSameSql(benchmark::State& state) {
-    const std::string theme100 = "SELECT * FROM \"poi\" WHERE " + boxSql(100) + " AND eType LIKE '%n%' ESCAPE '\\'";
-    const std::string theme10 = "SELECT * FROM \"poi\" WHERE " + boxSql(10) + " AND eType LIKE '%n%' ESCAPE '\\'";
-    const std::string around = "SELECT * FROM \"poi\" WHERE " + boxSql(25);
-    const std::string name = "SELECT * FROM \"poi\" WHERE rowid IN (SELECT rowid FROM contentIndex.\"name_poi\" WHERE "
+    const std::string select = "SELECT " + listColumns() + " FROM \"poi\"";
+    // The 100 km box holds most of the table: the module reads it through.
+    const std::string theme100 = select + " NOT INDEXED WHERE " + plainBoxSql(100) + " AND eType LIKE '%n%' ESCAPE '\\'";
+    const std::string theme10 = select + " WHERE " + boxSql(10) + " AND eType LIKE '%n%' ESCAPE '\\'";
+    const std::string around = select + " WHERE " + boxSql(25);
+    const std::string name = select + " WHERE rowid IN (SELECT rowid FROM contentIndex.\"name_poi\" WHERE "
                              "\"name_poi\" MATCH '\"" + typedName() + "\"') AND stripName LIKE '%" + typedName() + "%' ESCAPE '\\'";
     for (auto _ : state) {
         state.counters["theme100km_ms"] = shellMs(theme100, 10);

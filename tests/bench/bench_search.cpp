@@ -16,6 +16,7 @@
 #include "BenchRuns.h"
 #include "InstalledContent.h"
 #include "app/Guide.h"
+#include "app/database/contentFields.h"
 #include "app/database/contentIndex.h"
 #include "app/screens/aroundMe.h"
 #include "app/screens/mainSearch.h"
@@ -129,16 +130,24 @@ std::string boxSql(double km) {
     return sql;
 }
 
-// The around-me places query at the largest radius in the shell (the events' is smaller).
+// The columns the lists read, as the query module selects them.
+std::string listColumns() {
+    std::string list;
+    for (const auto& field : valdoria::contentFields::poiList()) list += (list.empty() ? "\"" : ", \"") + std::string(field.column) + "\"";
+    return list;
+}
+
+// The around-me places query at the largest radius in the shell (the events' is smaller), read
+// through the table as the query module reads a box that holds most of it.
 void BM_Sqlite3ShellAroundMe(benchmark::State& state) {
-    runShell(state, "data.db", "SELECT * FROM poi WHERE " + boxSql(kLargestRadiusKm) + ";");
+    runShell(state, "data.db", "SELECT " + listColumns() + " FROM poi NOT INDEXED WHERE " + boxSql(kLargestRadiusKm) + ";");
 }
 BENCHMARK(BM_Sqlite3ShellAroundMe)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // The name search of the keystroke in the shell, in the around-me scope.
 void BM_Sqlite3ShellNameSearch(benchmark::State& state) {
     runShell(state, "data.db",
-             std::string("SELECT * FROM poi WHERE stripName LIKE '%") + kTyped + kKey + "%' ESCAPE '\\' AND " +
+             "SELECT " + listColumns() + " FROM poi WHERE stripName LIKE '%" + kTyped + kKey + "%' ESCAPE '\\' AND " +
                  boxSql(valdoria::Query::kSearchRadiusKm) + ";");
 }
 BENCHMARK(BM_Sqlite3ShellNameSearch)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
