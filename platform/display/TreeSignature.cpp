@@ -59,8 +59,8 @@ void shape(Hasher& h, const Shape& s) {
     h.number(s.strokeWidth);
 }
 
-void walk(Hasher& h, const DisplayObject& obj) {
-    h.pointer(&obj);
+// What the renderer reads from the object itself, its children aside.
+void own(Hasher& h, const DisplayObject& obj) {
     h.integer(static_cast<std::uint64_t>(obj.kind()));
     h.integer(obj.isVisible ? 1 : 0);
     if (!obj.isVisible) return;  // nothing below an invisible object is drawn
@@ -72,7 +72,6 @@ void walk(Hasher& h, const DisplayObject& obj) {
             h.number(g.kind() == ObjectKind::Container ? g.width() : 0);
             h.number(g.kind() == ObjectKind::Container ? g.height() : 0);
             h.integer(g.numChildren());
-            for (const auto& c : g.children()) walk(h, *c);
             break;
         }
         case ObjectKind::Rect:
@@ -123,11 +122,24 @@ void walk(Hasher& h, const DisplayObject& obj) {
     }
 }
 
+void walk(Hasher& h, const DisplayObject& obj) {
+    h.pointer(&obj);
+    own(h, obj);
+    if (!obj.isVisible || (obj.kind() != ObjectKind::Group && obj.kind() != ObjectKind::Container)) return;
+    for (const auto& c : static_cast<const Group&>(obj).children()) walk(h, *c);
+}
+
 }  // namespace
 
 std::uint64_t treeSignature(const DisplayObject& root) {
     Hasher h;
     walk(h, root);
+    return h.value();
+}
+
+std::uint64_t ownSignature(const DisplayObject& obj) {
+    Hasher h;
+    own(h, obj);
     return h.value();
 }
 

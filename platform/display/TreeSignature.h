@@ -11,5 +11,8 @@ namespace platform {
 class DisplayObject;
 
 std::uint64_t treeSignature(const DisplayObject& root);
+// The same for what the renderer reads from one object itself, without its
+// children: two objects with the same one draw alike where they are placed alike.
+std::uint64_t ownSignature(const DisplayObject& obj);
 
 }  // namespace platform

@@ -189,17 +189,25 @@ void DesktopHost::drawWindow() {
     double scale = system_->device().pixelScale;
     int w = static_cast<int>(std::lround(system_->stage().contentWidth() * scale));
     int h = static_cast<int>(std::lround(system_->stage().contentHeight() * scale));
-    if (!frame_ || frame_->width != w || frame_->height != h) frame_ = std::make_unique<Frame>(w, h);
-    renderer_->render(system_->stage(), *frame_, scale, kBackground);
+    // The renderer keeps the frame and redraws only what changed; the texture
+    // takes only those pixels, unless it is new.
+    const Frame& frame = renderer_->update(system_->stage(), w, h, scale, kBackground);
     drawnSignature_ = screenSignature();
     exposed_ = false;
-    if (!texture_ || textureW_ != w || textureH_ != h) {
+    bool newTexture = !texture_ || textureW_ != w || textureH_ != h;
+    if (newTexture) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         textureW_ = w;
         textureH_ = h;
+        SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride);
+    } else {
+        for (const PixelBox& b : renderer_->lastDamage()) {
+            SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+            SDL_UpdateTexture(texture_, &r, frame.data() + static_cast<size_t>(b.y0) * frame.stride + b.x0 * 4,
+                              frame.stride);
+        }
     }
-    SDL_UpdateTexture(texture_, nullptr, frame_->data(), frame_->stride);
     SDL_RenderClear(sdl_);
     SDL_RenderCopy(sdl_, texture_, nullptr, nullptr);
 }

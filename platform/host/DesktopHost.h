@@ -61,7 +61,6 @@ private:
     // The second finger (Shift with the mouse down), at the mouse's mirror image.
     void secondFinger(const std::string& phase, double now);
     bool mouseDown_ = false;
-    std::unique_ptr<Frame> frame_;  // reused from frame to frame while the size holds
     std::optional<std::uint64_t> drawnSignature_;
     bool exposed_ = true;  // the window asked to be drawn again (shown, resized)
     bool secondDown_ = false;

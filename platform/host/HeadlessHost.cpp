@@ -66,10 +66,10 @@ bool HeadlessHost::idle() {
 Frame HeadlessHost::renderFrame() {
     const DeviceInfo& d = system_->device();
     double scale = d.pixelScale;
-    Frame frame(static_cast<int>(std::lround(system_->stage().contentWidth() * scale)),
-                static_cast<int>(std::lround(system_->stage().contentHeight() * scale)));
-    renderer_->render(system_->stage(), frame, scale, kBackground);
-    return frame;
+    // The renderer keeps its frame between snapshots and redraws only what changed.
+    return renderer_->update(system_->stage(), static_cast<int>(std::lround(system_->stage().contentWidth() * scale)),
+                             static_cast<int>(std::lround(system_->stage().contentHeight() * scale)), scale,
+                             kBackground);
 }
 
 bool HeadlessHost::snapshot(const std::string& path, std::string& error) {

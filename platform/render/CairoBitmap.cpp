@@ -12,9 +12,6 @@ namespace {
 
 uint32_t channel8(double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
-// Tints are told apart at 8 bits a channel, the precision they are drawn with.
-uint32_t tintKey(Color c) { return (channel8(c.r) << 16) | (channel8(c.g) << 8) | channel8(c.b); }
-
 // The rectangle x, y, w, h of src, its colours multiplied by the tint of key.
 cairo_surface_t* multiplied(cairo_surface_t* src, uint32_t key, int x0, int y0, int w, int h) {
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -54,10 +51,28 @@ size_t CairoBitmap::byteSize() const {
     return static_cast<size_t>(cairo_image_surface_get_stride(surface_)) * static_cast<size_t>(height_);
 }
 
+uint32_t CairoBitmap::tintKey(Color c) { return (channel8(c.r) << 16) | (channel8(c.g) << 8) | channel8(c.b); }
+
+bool CairoBitmap::isWhite(int x0, int y0, int w, int h) const {
+    cairo_surface_flush(surface_);
+    const unsigned char* in = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+            uint32_t p;
+            std::memcpy(&p, in + static_cast<size_t>(y) * stride + x * 4, 4);
+            // Premultiplied white has each colour equal to the alpha.
+            uint32_t a = p >> 24;
+            if (((p >> 16) & 0xff) != a || ((p >> 8) & 0xff) != a || (p & 0xff) != a) return false;
+        }
+    }
+    return true;
+}
+
 cairo_surface_t* CairoBitmap::tintedRegion(Color tint, int x, int y, int w, int h) {
     uint32_t key = tintKey(tint);
     const bool whole = x == 0 && y == 0 && w == width_ && h == height_;
-    if (key == 0xffffffu) {
+    if (key == kWhiteKey) {
         return whole ? cairo_surface_reference(surface_) : cairo_surface_create_for_rectangle(surface_, x, y, w, h);
     }
     auto it = std::find_if(tints_.begin(), tints_.end(), [&](const TintedCopy& t) {

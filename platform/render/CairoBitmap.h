@@ -32,6 +32,14 @@ public:
     // as they rarely change; the caller releases its reference.
     _cairo_surface* tintedRegion(Color tint, int x, int y, int w, int h);
 
+    // Whether every pixel of the rectangle is white at some opacity, so that a tint
+    // multiplies it into the tint's own colour at that opacity.
+    bool isWhite(int x, int y, int w, int h) const;
+
+    // A tint told apart at 8 bits a channel, the precision it is drawn with.
+    static uint32_t tintKey(Color tint);
+    static constexpr uint32_t kWhiteKey = 0xffffffu;
+
     static constexpr size_t kTintedCopies = 32;
 
 private:

@@ -3,16 +3,13 @@
 
 #include "platform/render/CairoBitmap.h"
 #include "platform/render/Painters.h"
+#include "platform/render/PictureCache.h"
 
 namespace platform {
 
 namespace {
 
 // The whole pixels that cover the source rectangle, inside the bitmap.
-struct PixelRegion {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
 PixelRegion coveringRegion(const Image& image, int bitmapW, int bitmapH) {
     int x0 = std::clamp(static_cast<int>(std::floor(image.srcX)), 0, bitmapW);
     int y0 = std::clamp(static_cast<int>(std::floor(image.srcY)), 0, bitmapH);
@@ -21,22 +18,15 @@ PixelRegion coveringRegion(const Image& image, int bitmapW, int bitmapH) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-}  // namespace
-
-void paintImage(PaintContext& pc, const Image& image, double alpha) {
-    cairo_t* cr = pc.cr;
-    auto* bitmap = dynamic_cast<CairoBitmap*>(image.bitmap().get());
+// Filters the source rectangle onto the image's box at cr's transform, its
+// colours multiplied by the tint when asked (an untinted picture gives its coverage).
+void drawRegion(cairo_t* cr, const Image& image, CairoBitmap& bitmap, const PixelRegion& region, double alpha,
+                bool tinted) {
     Bounds box = image.localBounds();
-    if (!bitmap || image.srcW <= 0 || image.srcH <= 0 || box.empty()) return;
-    alpha *= image.tint.a;
-    if (alpha <= 0) return;
-    PixelRegion region = coveringRegion(image, bitmap->pixelWidth(), bitmap->pixelHeight());
-    if (region.w <= 0 || region.h <= 0) return;
-
     // A sheet frame is cut out as a surface of its own, so that filtering at the
     // frame's edges repeats its own border pixels instead of the neighbour frame's.
-    cairo_surface_t* source = bitmap->tintedRegion(image.tint, region.x, region.y, region.w, region.h);
-
+    cairo_surface_t* source = bitmap.tintedRegion(tinted ? image.tint : Color{1, 1, 1, 1}, region.x, region.y,
+                                                  region.w, region.h);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
     double sx = image.srcW / box.width(), sy = image.srcH / box.height();
     // Maps the box's user space onto the source rectangle's pixels.
@@ -57,6 +47,22 @@ void paintImage(PaintContext& pc, const Image& image, double alpha) {
     }
     cairo_pattern_destroy(pattern);
     cairo_surface_destroy(source);
+}
+
+}  // namespace
+
+void paintImage(PaintContext& pc, const Image& image, double alpha) {
+    auto* bitmap = dynamic_cast<CairoBitmap*>(image.bitmap().get());
+    Bounds box = image.localBounds();
+    if (!bitmap || image.srcW <= 0 || image.srcH <= 0 || box.empty()) return;
+    alpha *= image.tint.a;
+    if (alpha <= 0) return;
+    PixelRegion region = coveringRegion(image, bitmap->pixelWidth(), bitmap->pixelHeight());
+    if (region.w <= 0 || region.h <= 0) return;
+    bool kept = pc.pictures.paint(pc.cr, image, *bitmap, region, alpha, [&](cairo_t* cr, bool tinted) {
+        drawRegion(cr, image, *bitmap, region, 1, tinted);
+    });
+    if (!kept) drawRegion(pc.cr, image, *bitmap, region, alpha, true);
 }
 
 }  // namespace platform

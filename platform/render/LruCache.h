@@ -52,6 +52,20 @@ public:
         while (items_.size() > 1 && pred()) dropOldest();
     }
 
+    // Drops every entry whose value pred(value) holds (values gone stale).
+    template <class Pred>
+    void eraseIf(Pred pred) {
+        for (auto it = items_.begin(); it != items_.end();) {
+            if (!pred(it->second)) {
+                ++it;
+                continue;
+            }
+            if (onEvict_) onEvict_(it->second);
+            index_.erase(it->first);
+            it = items_.erase(it);
+        }
+    }
+
     size_t size() const { return items_.size(); }
     size_t capacity() const { return capacity_; }
     void clear() {

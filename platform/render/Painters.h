@@ -13,12 +13,14 @@ namespace platform {
 
 class PangoTextEngine;
 class MaskCache;
+class PictureCache;
 
 // What painting needs besides the object: the cairo context and the renderer's caches.
 struct PaintContext {
     cairo_t* cr;
     PangoTextEngine& text;
     MaskCache& masks;
+    PictureCache& pictures;
 };
 
 void paintRect(PaintContext& pc, const Rect& rect, double alpha);

@@ -4,50 +4,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "platform/render/DrawRules.h"
 #include "platform/render/Painters.h"
 
 namespace platform {
 
+using namespace drawrules;
+
 namespace {
 
-// A transform that squashes an object flat would put cairo into an error state
-// that spoils the rest of the frame, so such objects are skipped: they show nothing anyway.
-constexpr double kMinDeterminant = 1e-12;
-
-bool usable(const Matrix& m) {
-    double det = m.a * m.d - m.b * m.c;
-    return std::isfinite(det) && std::abs(det) > kMinDeterminant && std::isfinite(m.tx) && std::isfinite(m.ty);
-}
-
-bool drawsAnything(const DisplayObject& obj) { return obj.isVisible && obj.alpha > 0; }
-
-// Whether more than one child would draw: only then can children overlap, and
-// only then does group alpha need an offscreen pass.
-bool severalDrawnChildren(const Group& g) {
-    int drawn = 0;
-    for (const auto& c : g.children()) {
-        if (drawsAnything(*c) && ++drawn > 1) return true;
-    }
-    return false;
-}
-
-// What an object may paint beyond its box: half a stroke, anti-aliasing, a glyph's overhang.
-constexpr double kPaintMargin = 4;
-
-// Whether a leaf object's box, widened by what it may paint beyond it, misses the
-// clip (both in the object's own coordinates, where the clip's extents are a box
-// that holds the whole clip): then drawing it would change no pixel.
-bool outsideClip(cairo_t* cr, const DisplayObject& obj) {
-    if (obj.kind() == ObjectKind::Group || obj.kind() == ObjectKind::Container) return false;
+// Whether a leaf object's paint extent misses the clip (both in the object's own
+// coordinates, where the clip's extents are a box that holds the whole clip): then
+// drawing it would change no pixel.
+bool outsideClip(cairo_t* cr, const DisplayObject& obj, PangoTextEngine& text) {
+    if (isGroup(obj)) return false;
     double x1, y1, x2, y2;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    Bounds b = obj.localBounds();
-    double margin = kPaintMargin;
-    if (obj.kind() != ObjectKind::Text && obj.kind() != ObjectKind::Image) {
-        margin += static_cast<const Shape&>(obj).strokeWidth;
-    }
-    return b.xMax + margin < x1 || b.xMin - margin > x2 || b.yMax + margin < y1 || b.yMin - margin > y2;
+    Bounds b = paintExtent(obj, text);
+    return b.xMax < x1 || b.xMin > x2 || b.yMax < y1 || b.yMin > y2;
 }
 
 }  // namespace
@@ -61,21 +37,88 @@ void Renderer::render(Stage& stage, Frame& frame, double pixelScale, Color backg
 }
 
 void Renderer::render(const DisplayObject& root, Frame& frame, double pixelScale, Color background) {
-    if (frame.width == 0 || frame.height == 0) return;
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(frame.data(), CAIRO_FORMAT_ARGB32, frame.width, frame.height, frame.stride);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr, background.r, background.g, background.b, background.a);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    paint(root, frame, pixelScale, background, nullptr);
+}
+
+const Frame& Renderer::update(Stage& stage, int width, int height, double pixelScale, Color background) {
+    return update(stage.root(), width, height, pixelScale, background);
+}
+
+const Frame& Renderer::update(const DisplayObject& root, int width, int height, double pixelScale, Color background) {
     double scale = pixelScale > 0 && std::isfinite(pixelScale) ? pixelScale : 1;
-    cairo_scale(cr, scale, scale);
-    PaintContext pc{cr, *text_, masks_};
-    draw(pc, root, 1);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    bool fresh = !retained_ || retained_->width != width || retained_->height != height || retainedScale_ != scale ||
+                 !(retainedBackground_ == background);
+    if (!retained_ || retained_->width != width || retained_->height != height) retained_.emplace(width, height);
+    retainedScale_ = scale;
+    retainedBackground_ = background;
+    const PixelBox whole{0, 0, width, height};
+    collectLeaves(root, scale, whole, *text_, next_);
+    if (fresh) {
+        damage_.assign(1, whole);
+    } else {
+        damage_ = damageFinder_.between(drawn_, next_, whole);
+        long area = 0;
+        for (const auto& b : damage_) area += b.area();
+        if (static_cast<double>(area) > kFullRedrawShare * static_cast<double>(whole.area())) damage_.assign(1, whole);
+    }
+    std::swap(drawn_, next_);
+    if (!damage_.empty()) paint(root, *retained_, scale, background, damage_.size() == 1 && damage_[0] == whole ? nullptr : &damage_);
+    return *retained_;
+}
+
+void Renderer::paint(const DisplayObject& root, Frame& frame, double pixelScale, Color background,
+                     const std::vector<PixelBox>* clip) {
+    if (frame.width == 0 || frame.height == 0) return;
+    double scale = pixelScale > 0 && std::isfinite(pixelScale) ? pixelScale : 1;
+    auto drawOn = [&](cairo_surface_t* surface) {
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, background.r, background.g, background.b, background.a);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_scale(cr, scale, scale);
+        PaintContext pc{cr, *text_, masks_, pictures_};
+        draw(pc, root, 1);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+    };
+    if (!clip) {
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(frame.data(), CAIRO_FORMAT_ARGB32, frame.width,
+                                                                       frame.height, frame.stride);
+        drawOn(surface);
+        cairo_surface_destroy(surface);
+        return;
+    }
+    // Each box is drawn on a surface of its own a little larger than the box, and
+    // only the box is copied. Cairo cuts what it draws at the edge of the surface
+    // (an offscreen pass for a faded group is no larger than the clip), which can
+    // move a pixel at that edge by one level: out there, it is thrown away.
+    const PixelBox whole{0, 0, frame.width, frame.height};
+    for (const PixelBox& b : *clip) {
+        PixelBox box = b.intersected(whole);
+        if (box.empty()) continue;
+        // At the frame's own edges a whole drawing is cut just the same.
+        PixelBox wide =
+            PixelBox{box.x0 - kEdgeMargin, box.y0 - kEdgeMargin, box.x1 + kEdgeMargin, box.y1 + kEdgeMargin}.intersected(
+                whole);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, wide.x1 - wide.x0, wide.y1 - wide.y0);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            continue;
+        }
+        cairo_surface_set_device_offset(surface, -wide.x0, -wide.y0);
+        drawOn(surface);
+        const unsigned char* src = cairo_image_surface_get_data(surface);
+        const int srcStride = cairo_image_surface_get_stride(surface);
+        for (int y = box.y0; y < box.y1; ++y) {
+            std::memcpy(frame.data() + static_cast<size_t>(y) * frame.stride + static_cast<size_t>(box.x0) * 4,
+                        src + static_cast<size_t>(y - wide.y0) * srcStride + static_cast<size_t>(box.x0 - wide.x0) * 4,
+                        static_cast<size_t>(box.x1 - box.x0) * 4);
+        }
+        cairo_surface_destroy(surface);
+    }
 }
 
 void Renderer::draw(PaintContext& pc, const DisplayObject& obj, double inheritedAlpha) {
@@ -88,7 +131,7 @@ void Renderer::draw(PaintContext& pc, const DisplayObject& obj, double inherited
     cairo_save(cr);
     cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
     cairo_transform(cr, &cm);
-    if (outsideClip(cr, obj)) {
+    if (outsideClip(cr, obj, pc.text)) {
         cairo_restore(cr);
         return;
     }

@@ -3,13 +3,17 @@
 // the pixel scale (2 on a double-resolution phone), so one tree gives the same
 // picture at any screen density.
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/display/Geometry.h"
 #include "platform/display/Group.h"
 #include "platform/display/Stage.h"
+#include "platform/render/Damage.h"
 #include "platform/render/Frame.h"
 #include "platform/render/MaskCache.h"
 #include "platform/render/PangoTextEngine.h"
+#include "platform/render/PictureCache.h"
 
 
 namespace platform {
@@ -30,16 +34,43 @@ public:
     // The same for any subtree, drawn as if it were the root.
     void render(const DisplayObject& root, Frame& frame, double pixelScale, Color background);
 
+    // Brings the renderer's own frame of width x height pixels up to date with the
+    // tree and returns it. Only the pixels where something changed since the last
+    // update are drawn again; all of them after a change of size, scale or
+    // background. The result equals a frame drawn from scratch.
+    const Frame& update(Stage& stage, int width, int height, double pixelScale, Color background);
+    const Frame& update(const DisplayObject& root, int width, int height, double pixelScale, Color background);
+    // Where the last update drew, in frame pixels; empty when nothing had changed.
+    const std::vector<PixelBox>& lastDamage() const { return damage_; }
+
     PangoTextEngine& textEngine() { return *text_; }
     const MaskCache& masks() const { return masks_; }
+    const PictureCache& pictures() const { return pictures_; }
+
+    // Past this share of the frame, damage is drawn as one full frame.
+    static constexpr double kFullRedrawShare = 0.5;
+    // Pixels drawn around each damaged box and thrown away (see paint).
+    static constexpr int kEdgeMargin = 4;
 
 private:
+    // Draws the tree into frame, only inside clip when one is given.
+    void paint(const DisplayObject& root, Frame& frame, double pixelScale, Color background,
+               const std::vector<PixelBox>* clip);
     void draw(PaintContext& pc, const DisplayObject& obj, double inheritedAlpha);
     void drawChildren(PaintContext& pc, const Group& group, double alpha);
 
     std::unique_ptr<PangoTextEngine> ownText_;
     PangoTextEngine* text_;
     MaskCache masks_;
+    PictureCache pictures_;
+
+    // What update keeps between frames: the frame, how it was drawn, and its leaves.
+    std::optional<Frame> retained_;
+    double retainedScale_ = 0;
+    Color retainedBackground_;
+    std::vector<DrawnLeaf> drawn_, next_;
+    DamageFinder damageFinder_;
+    std::vector<PixelBox> damage_;
 };
 
 }  // namespace platform
