@@ -12,26 +12,19 @@ namespace {
 // multiplied out leave such dust, which must not add a row of pixels.
 constexpr double kDust = 1e-6;
 
-// Where the copy lands along one axis: its first device pixel and the quantised
-// offset of the picture's edge inside it.
+// Where the copy lands along one axis: its first device pixel and the offset of
+// the picture's edge inside it.
 struct Placement {
     int origin = 0;
-    int step = 0;
-    double offset = 0;  // step in pixels
+    double offset = 0;  // 0 <= offset < 1
     int size = 0;       // pixels the copy spans
 };
 
 Placement place(double start, double length) {
     Placement p;
     double whole = std::floor(start);
-    int step = static_cast<int>(std::lround((start - whole) * PictureCache::kSubpixelSteps));
-    if (step == PictureCache::kSubpixelSteps) {
-        whole += 1;
-        step = 0;
-    }
     p.origin = static_cast<int>(whole);
-    p.step = step;
-    p.offset = static_cast<double>(step) / PictureCache::kSubpixelSteps;
+    p.offset = start - whole;
     p.size = static_cast<int>(std::ceil(p.offset + length - kDust));
     return p;
 }
@@ -45,12 +38,13 @@ size_t PictureCache::KeyHash::operator()(const Key& k) const {
     auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
     for (double v : k.src) mix(std::hash<double>{}(v));
     for (double v : k.size) mix(std::hash<double>{}(v));
-    mix(static_cast<size_t>(k.step[0] * kSubpixelSteps + k.step[1]));
+    for (double v : k.phase) mix(std::hash<double>{}(v));
     mix(k.tint | (k.coverage ? 1ull << 32 : 0));
     return h;
 }
 
-PictureCache::PictureCache() : cache_(kCapacity, [this](const Copy& c) { bytes_ -= c.bytes; }) {}
+PictureCache::PictureCache()
+    : cache_(kCapacity, [this](const Copy& c) { bytes_ -= c.bytes; }), lastPhase_(kCapacity) {}
 
 bool PictureCache::paint(cairo_t* cr, const Image& image, CairoBitmap& bitmap, const PixelRegion& region,
                          double alpha, const std::function<void(cairo_t*, bool tinted)>& draw) {
@@ -79,8 +73,19 @@ bool PictureCache::paint(cairo_t* cr, const Image& image, CairoBitmap& bitmap, c
     key.src[3] = image.srcH;
     key.size[0] = w;
     key.size[1] = h;
-    key.step[0] = px.step;
-    key.step[1] = py.step;
+    // A picture drawn elsewhere within a pixel than the last time is moving: it is
+    // drawn directly rather than copied anew at every frame.
+    Key where = key;
+    std::pair<double, double> phase{px.offset, py.offset};
+    std::pair<double, double>* last = lastPhase_.find(where);
+    const bool moving = last && *last != phase;
+    if (last) {
+        *last = phase;
+    } else {
+        lastPhase_.insert(where, phase);
+    }
+    key.phase[0] = px.offset;
+    key.phase[1] = py.offset;
     key.tint = tint;
     Copy* copy = cache_.find(key);
     if (!copy && tint != CairoBitmap::kWhiteKey) {
@@ -95,6 +100,7 @@ bool PictureCache::paint(cairo_t* cr, const Image& image, CairoBitmap& bitmap, c
         cache_.erase(key);
         copy = nullptr;
     }
+    if (!copy && moving) return false;
     if (!copy) {
         // Copies of pictures that are gone only take room.
         cache_.eraseIf([](const Copy& c) { return c.owner.expired(); });

@@ -6,7 +6,9 @@
 // same size frame after frame. A white icon drawn in a colour is kept as its
 // coverage alone and the colour poured through it while drawing, so one copy serves
 // every tint. Used only where the image's transform is a plain scale and
-// translation; the position is kept to an eighth of a pixel, like the mask cache's.
+// translation. A copy serves only the very position within a pixel it was made
+// at, so it gives the pixels drawing would give; a picture that moves between
+// frames by a part of a pixel (a slide) is drawn directly until it rests.
 #include <cairo.h>
 
 #include <cstddef>
@@ -43,7 +45,6 @@ public:
     size_t size() const { return cache_.size(); }
     size_t bytes() const { return bytes_; }
 
-    static constexpr int kSubpixelSteps = 8;
     static constexpr size_t kCapacity = 512;
     static constexpr size_t kBudgetBytes = 64u << 20;
     // Larger drawn pictures are filtered every frame rather than kept.
@@ -53,8 +54,8 @@ private:
     struct Key {
         const Bitmap* bitmap = nullptr;
         double src[4] = {0, 0, 0, 0};
-        double size[2] = {0, 0};  // drawn size in device pixels
-        int step[2] = {0, 0};     // quantised sub-pixel offset
+        double size[2] = {0, 0};   // drawn size in device pixels
+        double phase[2] = {0, 0};  // where its edge lies within a device pixel
         bool coverage = false;    // an A8 copy that takes its colour while drawing
         uint32_t tint = 0;        // the colour multiplied in, for the other copies
         bool operator==(const Key&) const = default;
@@ -74,6 +75,8 @@ private:
     };
     size_t bytes_ = 0;
     LruCache<Key, Copy, KeyHash> cache_;
+    // The phase each picture (keyed without phase, colour or kind) was last drawn at.
+    LruCache<Key, std::pair<double, double>, KeyHash> lastPhase_;
 };
 
 }  // namespace platform

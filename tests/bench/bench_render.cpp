@@ -2,12 +2,21 @@
 // them wrapped text blocks, at 640 x 1136 pixels (a 320 x 568 stage at pixel
 // scale 2). The figure to watch is the median time per frame; the app draws at
 // 60 frames a second, so it must stay well below 16 ms.
+//   - BM_RenderBusyFrame: the whole frame drawn from scratch;
+//   - BM_RetainedBusyFrameOneMoved: one of its objects moved each frame, the
+//     retained frame brought up to date (goal: at most 1 ms);
+//   - BM_BareCairoBusyFrameOneMoved, the reference: a bare cairo program that
+//     knows its own 300 shapes and redraws the same moved object's old and new
+//     place, clipped, with only the shapes that touch it.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -119,14 +128,192 @@ struct BusyScreen {
     }
 
     void draw() { renderer.render(stage, frame, kPixelScale, {1, 1, 1, 1}); }
+    const Frame& update() { return renderer.update(stage, frame.width, frame.height, kPixelScale, {1, 1, 1, 1}); }
+    // The object moved each frame: a circle among the cards, sent to and fro by a point.
+    DisplayObject* moving() { return stage.sceneLayer().child(kRects + kRoundedRects + 7); }
 };
 
-void BM_RenderBusyFrame(benchmark::State& state) {
+bool ready(benchmark::State& state) {
     std::string error;
     if (!FontSetup::registerBundledFonts(&error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_RetainedBusyFrameOneMoved(benchmark::State& state) {
+    if (!ready(state)) return;
+    BusyScreen screen;
+    screen.update();
+    DisplayObject* obj = screen.moving();
+    int step = 0;
+    for (auto _ : state) {
+        obj->x += (step++ % 2) ? -1 : 1;
+        benchmark::DoNotOptimize(screen.update().data());
+        benchmark::ClobberMemory();
+    }
+    long area = 0;
+    for (const auto& b : screen.renderer.lastDamage()) area += b.area();
+    state.counters["damaged_px"] = static_cast<double>(area);
+}
+
+// The same 300 shapes as plain cairo drawing, each with its box, so that a redraw
+// can skip what misses the damaged rectangle.
+struct BareBusyScreen {
+    struct Shape {
+        std::function<void(cairo_t*)> paint;
+        double x0, y0, x1, y1;  // content units
+    };
+    std::vector<Shape> shapes;
+    cairo_surface_t* target;
+    cairo_surface_t* sheet;
+    std::vector<cairo_surface_t*> icons;
+    std::vector<PangoLayout*> layouts;
+    PangoContext* pango = nullptr;
+
+    explicit BareBusyScreen(const fs::path& sheetFile) {
+        target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kContentWidth * kPixelScale),
+                                            static_cast<int>(kContentHeight * kPixelScale));
+        sheet = cairo_image_surface_create_from_png(sheetFile.c_str());
+        // Each icon cut out once at its drawn size, as a careful program would.
+        int px = static_cast<int>(kIconSize * kPixelScale);
+        for (int i = 0; i < kSheetIcons; ++i) {
+            cairo_surface_t* icon = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, px, px);
+            cairo_t* cr = cairo_create(icon);
+            cairo_set_source_surface(cr, sheet, -i * px, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            icons.push_back(icon);
+        }
+        pango = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        for (int i = 0; i < kRects; ++i) {
+            double y = 14 + i * 7;
+            bool gradient = i % 4 == 0;
+            double g = 0.92 - 0.001 * i;
+            shapes.push_back({[=](cairo_t* cr) {
+                                  cairo_rectangle(cr, 0, y - 3, 320, 6);
+                                  if (gradient) {
+                                      cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 320, 0);
+                                      cairo_pattern_add_color_stop_rgba(p, 0, 0.2, 0.4, 0.8, 1);
+                                      cairo_pattern_add_color_stop_rgba(p, 1, 0.5, 0.8, 0.9, 1);
+                                      cairo_set_source(cr, p);
+                                      cairo_pattern_destroy(p);
+                                  } else {
+                                      cairo_set_source_rgba(cr, 0.9, g, 0.95, 1);
+                                  }
+                                  cairo_fill(cr);
+                              },
+                              0, y - 3, 320, y + 3});
+        }
+        for (int i = 0; i < kRoundedRects; ++i) {
+            double cx = 20 + (i % 7) * 46, cy = 20 + (i / 7) * 56;
+            shapes.push_back({[=](cairo_t* cr) {
+                                  double x0 = cx - 20, y0 = cy - 24, x1 = cx + 20, y1 = cy + 24, r = 8;
+                                  cairo_new_sub_path(cr);
+                                  cairo_arc(cr, x1 - r, y0 + r, r, -M_PI / 2, 0);
+                                  cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
+                                  cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
+                                  cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
+                                  cairo_close_path(cr);
+                                  cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+                                  cairo_fill_preserve(cr);
+                                  cairo_set_source_rgba(cr, 0.7, 0.7, 0.75, 1);
+                                  cairo_set_line_width(cr, 1);
+                                  cairo_stroke(cr);
+                              },
+                              cx - 21, cy - 25, cx + 21, cy + 25});
+        }
+        for (int i = 0; i < kCircles; ++i) {
+            double cx = 12 + (i % 10) * 32, cy = 30 + (i / 10) * 110;
+            shapes.push_back({[=](cairo_t* cr) {
+                                  cairo_arc(cr, cx, cy, 6, 0, 2 * M_PI);
+                                  cairo_set_source_rgba(cr, 0.95, 0.4, 0.2, 1);
+                                  cairo_fill(cr);
+                              },
+                              cx - 6, cy - 6, cx + 6, cy + 6});
+        }
+        for (int i = 0; i < kImages; ++i) {
+            double cx = 24 + (i % 6) * 54, cy = 40 + (i / 6) * 54;
+            cairo_surface_t* icon = icons[static_cast<size_t>(i % kSheetIcons)];
+            shapes.push_back({[=](cairo_t* cr) {
+                                  cairo_save(cr);
+                                  cairo_identity_matrix(cr);
+                                  cairo_set_source_surface(cr, icon, (cx - kIconSize / 2) * kPixelScale,
+                                                           (cy - kIconSize / 2) * kPixelScale);
+                                  cairo_paint(cr);
+                                  cairo_restore(cr);
+                              },
+                              cx - kIconSize / 2, cy - kIconSize / 2, cx + kIconSize / 2, cy + kIconSize / 2});
+        }
+        for (int i = 0; i < kTexts; ++i) {
+            PangoLayout* layout = pango_layout_new(pango);
+            PangoFontDescription* font = pango_font_description_from_string(i % 3 == 0 ? "Roboto Medium" : "Roboto");
+            pango_font_description_set_absolute_size(font, (12 + i % 3) * PANGO_SCALE);
+            pango_layout_set_font_description(layout, font);
+            pango_font_description_free(font);
+            pango_layout_set_width(layout, 140 * PANGO_SCALE);
+            pango_layout_set_alignment(layout, i % 2 ? PANGO_ALIGN_LEFT : PANGO_ALIGN_CENTER);
+            pango_layout_set_text(layout, kBlurbs[i % 5], -1);
+            layouts.push_back(layout);
+            int w, h;
+            pango_layout_get_size(layout, &w, &h);
+            double cx = 80 + (i % 2) * 160, cy = 30 + (i / 2) * 27, hh = h / double(PANGO_SCALE);
+            shapes.push_back({[=](cairo_t* cr) {
+                                  cairo_move_to(cr, cx - 70, cy - hh / 2);
+                                  cairo_set_source_rgba(cr, 0.1, 0.1, 0.15, 1);
+                                  pango_cairo_show_layout(cr, layout);
+                              },
+                              cx - 72, cy - hh / 2 - 2, cx + 72, cy + hh / 2 + 2});
+        }
+    }
+    ~BareBusyScreen() {
+        for (auto* l : layouts) g_object_unref(l);
+        if (pango) g_object_unref(pango);
+        for (auto* i : icons) cairo_surface_destroy(i);
+        cairo_surface_destroy(sheet);
+        cairo_surface_destroy(target);
+    }
+    BareBusyScreen(const BareBusyScreen&) = delete;
+    BareBusyScreen& operator=(const BareBusyScreen&) = delete;
+
+    // Redraws the device rectangle x, y, w, h: the background, then every shape that touches it.
+    void redraw(double x, double y, double w, double h) {
+        cairo_t* cr = cairo_create(target);
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_clip(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_scale(cr, kPixelScale, kPixelScale);
+        for (const auto& s : shapes) {
+            if (s.x1 * kPixelScale < x || s.x0 * kPixelScale > x + w || s.y1 * kPixelScale < y ||
+                s.y0 * kPixelScale > y + h) {
+                continue;
+            }
+            s.paint(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(target);
+    }
+};
+
+void BM_BareCairoBusyFrameOneMoved(benchmark::State& state) {
+    if (!ready(state)) return;
+    SheetFile sheetFile;
+    BareBusyScreen bare(sheetFile.dir / "icons@2x.png");
+    bare.redraw(0, 0, kContentWidth * kPixelScale, kContentHeight * kPixelScale);
+    // The circle the retained benchmark moves: 24 px across, moving by a point (2 px);
+    // its old and new place with a few pixels around.
+    const double cx = (12 + 7 * 32) * kPixelScale, cy = 30 * kPixelScale, r = 6 * kPixelScale;
+    for (auto _ : state) {
+        bare.redraw(cx - r - 4, cy - r - 3, 2 * r + 8, 2 * r + 6);  // the 960 pixels the retained one redraws
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(bare.target));
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_RenderBusyFrame(benchmark::State& state) {
+    if (!ready(state)) return;
     BusyScreen screen;
     if (screen.objects != 300) {
         state.SkipWithError("the benchmark screen did not get its 300 objects");
@@ -150,5 +337,16 @@ BENCHMARK(BM_RenderBusyFrame)
     ->Repetitions(kRepetitions)
     ->ReportAggregatesOnly(true)
     ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
+BENCHMARK(BM_RetainedBusyFrameOneMoved)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareCairoBusyFrameOneMoved)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();
