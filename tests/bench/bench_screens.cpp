@@ -35,7 +35,7 @@ constexpr const char* kOtherScreen = "screens.about";
 const platform::Color kBlack{0, 0, 0, 1};
 
 struct GuideOnHome {
-    benchcontent::WorkFolder work;
+    benchcontent::WorkFolder work{benchcontent::newWorkFolder("screens")};
     std::unique_ptr<platform::HeadlessHost> host;
     std::unique_ptr<platform::App> app;
     std::unique_ptr<platform::Renderer> renderer;
@@ -43,13 +43,11 @@ struct GuideOnHome {
     double scale = 2;
 
     GuideOnHome() {
-        work.root = benchcontent::installedTemplate().parent_path() /
-                    ("screens-" + std::to_string(::getpid()));
-        fs::remove_all(work.root);
-        fs::copy(benchcontent::installedTemplate() / "template", work.root, fs::copy_options::recursive);
+        const fs::path dataRoot = work.root / "data";
+        fs::copy(benchcontent::installedTemplate() / "template", dataRoot, fs::copy_options::recursive);
         platform::SystemConfig config;
         config.device = platform::makeDevice("phone", false, platform::kPlatformAndroid, benchcontent::kLanguage);
-        config.dataRoot = work.root;
+        config.dataRoot = dataRoot;
         config.resourceDir = benchcontent::resourceDir();
         config.settings = {{"contentBase", benchcontent::kNoServer}};
         platform::WallTime start;
