@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/database/contentIndex.h"
 #include "app/database/updateApp.h"
 #include "platform/storage/SqliteDatabase.h"
 #include "platform/storage/Zip.h"
@@ -109,6 +110,17 @@ inline std::vector<std::string> firstIds(const fs::path& file, const char* table
 // The documents folder of that template.
 inline fs::path installedDocuments(const ContentSetup& setup = {}) {
     return installedTemplate(setup) / "template" / "documents";
+}
+
+// The guide's content index of a documents folder's copies, as a package install builds it
+// on the files it moves into place (the index records the file it was built from).
+inline void buildContentIndexes(const fs::path& documents) {
+    fs::create_directories(documents / valdoria::contentIndex::kFolder);
+    std::string error;
+    for (const char* file : {"data.db", "events.db"}) {
+        if (!valdoria::contentIndex::build(documents / file, valdoria::contentIndex::indexPathFor(documents, file), {}, &error))
+            throw std::runtime_error(error);
+    }
 }
 
 }  // namespace benchcontent

@@ -44,6 +44,7 @@ std::unique_ptr<platform::Driver> bootGuide() {
     const fs::path docs = benchcontent::installedDocuments(kContent);
     options.beforeStart = [docs](platform::System& sys) {
         fs::copy(docs, sys.folders().documents, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        benchcontent::buildContentIndexes(sys.folders().documents);
     };
     auto driver = std::make_unique<platform::Driver>(valdoria::makeGuide, std::move(options));
     driver->idle();

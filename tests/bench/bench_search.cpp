@@ -48,14 +48,7 @@ std::unique_ptr<platform::Driver> bootGuide() {
     options.beforeStart = [docs](platform::System& sys) {
         const fs::path& own = sys.folders().documents;
         fs::copy(docs, own, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        // The index records the file it was built from: it is built on the copies, as a
-        // package install builds it on the files it moves into place.
-        fs::create_directories(own / valdoria::contentIndex::kFolder);
-        std::string error;
-        for (const char* file : {"data.db", "events.db"}) {
-            if (!valdoria::contentIndex::build(own / file, valdoria::contentIndex::indexPathFor(own, file), {}, &error))
-                throw std::runtime_error(error);
-        }
+        benchcontent::buildContentIndexes(own);
     };
     auto driver = std::make_unique<platform::Driver>(valdoria::makeGuide, std::move(options));
     driver->idle();
