@@ -21,7 +21,7 @@
 #include "platform/render/Frame.h"
 #include "platform/testing/Driver.h"
 #include "platform/widget/ScrollView.h"
-#include "tests/unit/app/update/UpdateFixture.h"
+#include "tests/unit/app/database/UpdateFixture.h"
 
 namespace home_test {
 

@@ -4,8 +4,8 @@
 // brings files that are not its own.
 #include "app/screens/travelOffer.h"
 #include "app/screens/whereAreYou.h"
+#include "tests/unit/app/database/ZipCraft.h"
 #include "tests/unit/app/screens/PagesFixture.h"
-#include "tests/unit/app/update/ZipCraft.h"
 
 namespace home_test {
 namespace {

@@ -3,9 +3,9 @@
 // request, the cache of a city, the back step, and reviewed snapshots.
 #include "app/screens/meteo.h"
 #include "platform/render/Frame.h"
+#include "tests/support/ForecastServer.h"
 #include "tests/unit/app/screens/HomeFixture.h"
 #include "tests/unit/app/screens/References.h"
-#include "tests/unit/app/update/ForecastServer.h"
 
 namespace home_test {
 namespace {

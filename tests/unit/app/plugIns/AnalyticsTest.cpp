@@ -1,7 +1,7 @@
 // Analytics on the running guide: every event with its name and parameters, the
 // user and position that most of them carry, and nothing sent in the desktop
 // simulators, where every operation can still be called.
-#include "tests/unit/app/update/UpdateFixture.h"
+#include "tests/unit/app/database/UpdateFixture.h"
 
 namespace update_test {
 namespace {

@@ -2,7 +2,7 @@
 // payload gives, what Yes opens (and logs first), and the fixed slide effect.
 #include "app/screens/displayPOI.h"
 #include "platform/native/AlertStack.h"
-#include "tests/unit/app/e2e_startup/StartupFixture.h"
+#include "tests/unit/app/main/StartupFixture.h"
 
 namespace startup_test {
 namespace {

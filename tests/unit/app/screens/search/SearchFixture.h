@@ -47,7 +47,7 @@ protected:
     }
     // Runs a flow file of this folder's flows on the booted guide (snapshots in snapshots()).
     ::testing::AssertionResult runSearchFlow(const std::string& file) {
-        std::ifstream in(fs::path(VALDORIA_SOURCE_DIR) / "tests/unit/app/search/flows" / file);
+        std::ifstream in(fs::path(VALDORIA_SOURCE_DIR) / "tests/unit/app/screens/search/flows" / file);
         std::stringstream source;
         source << in.rdbuf();
         std::string error;

@@ -3,7 +3,7 @@
 // the add-to-trip overlay, the slot "+" through the browser and back, the theme
 // chooser, the day on the map with its directions, the card, a missing trip, and
 // what other screens stored meanwhile kept and shown.
-#include "tests/unit/app/trips/TripFixture.h"
+#include "tests/unit/app/screens/trips/TripFixture.h"
 
 #include "app/screens/overlayAddThematicToTrip.h"
 #include "tests/support/TempDir.h"

@@ -1,7 +1,7 @@
 // The trip list: the empty state, a trip named through the text entry and opened,
 // rows that stay bound to their own trips after deletions, the edit mode, and a
 // creation that storage refuses opening nothing.
-#include "tests/unit/app/trips/TripFixture.h"
+#include "tests/unit/app/screens/trips/TripFixture.h"
 
 namespace trip_test {
 namespace {

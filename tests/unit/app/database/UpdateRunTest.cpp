@@ -1,11 +1,11 @@
 // Update runs against the content server: the first install, one stale package,
 // the question and its No, a language change, every option set, the 100 ms polls
 // and the hour-glass's percentages.
+#include "app/database/contentConnections.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/BackupExclusion.h"
-#include "app/database/contentConnections.h"
-#include "tests/unit/app/update/UpdateFixture.h"
-#include "tests/unit/app/update/ZipCraft.h"
+#include "tests/unit/app/database/UpdateFixture.h"
+#include "tests/unit/app/database/ZipCraft.h"
 
 namespace update_test {
 namespace {

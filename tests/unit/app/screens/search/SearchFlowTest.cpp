@@ -4,7 +4,7 @@
 // (VALDORIA_WRITE_REFERENCES=1 writes the references instead, to be looked at
 // before they are committed).
 #include "app/screens/aroundMe.h"
-#include "tests/unit/app/search/SearchFixture.h"
+#include "tests/unit/app/screens/search/SearchFixture.h"
 
 namespace search_test {
 namespace {

@@ -6,7 +6,7 @@
 #include "app/screens/aroundMe.h"
 #include "app/screens/mainSearch.h"
 #include "app/screens/overlayAddToTrip.h"
-#include "tests/unit/app/search/SearchFixture.h"
+#include "tests/unit/app/screens/search/SearchFixture.h"
 
 namespace search_test {
 namespace {

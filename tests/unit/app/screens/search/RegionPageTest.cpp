@@ -3,7 +3,7 @@
 // a turn while it is shown or hidden, and directions without a fix.
 #include "app/screens/infoRegions.h"
 #include "platform/widget/ScrollView.h"
-#include "tests/unit/app/search/SearchFixture.h"
+#include "tests/unit/app/screens/search/SearchFixture.h"
 
 namespace search_test {
 namespace {

@@ -7,7 +7,7 @@
 #include "app/render/renderLists.h"
 #include "app/screens/aroundMe.h"
 #include "platform/storage/Sqlite.h"
-#include "tests/unit/app/search/SearchFixture.h"
+#include "tests/unit/app/screens/search/SearchFixture.h"
 
 namespace search_test {
 namespace {

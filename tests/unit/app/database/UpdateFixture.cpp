@@ -1,4 +1,4 @@
-#include "tests/unit/app/update/UpdateFixture.h"
+#include "tests/unit/app/database/UpdateFixture.h"
 
 #include "app/database/contentIndex.h"
 

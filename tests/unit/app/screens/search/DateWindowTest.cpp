@@ -4,7 +4,7 @@
 // nothing.
 #include "app/screens/dateFilters.h"
 #include "app/screens/whatToDo.h"
-#include "tests/unit/app/search/SearchFixture.h"
+#include "tests/unit/app/screens/search/SearchFixture.h"
 
 namespace search_test {
 namespace {

@@ -2,7 +2,7 @@
 // empty trip list, a list of trips in edit mode, a trip day with places and an event,
 // the same day with its card, and the three overlays, upright on a phone and turned
 // on a tablet.
-#include "tests/unit/app/trips/TripFixture.h"
+#include "tests/unit/app/screens/trips/TripFixture.h"
 
 
 namespace trip_test {

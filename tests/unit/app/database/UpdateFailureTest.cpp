@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "platform/storage/AtomicFile.h"
-#include "tests/unit/app/update/UpdateFixture.h"
-#include "tests/unit/app/update/ZipCraft.h"
+#include "tests/unit/app/database/UpdateFixture.h"
+#include "tests/unit/app/database/ZipCraft.h"
 
 namespace update_test {
 namespace {

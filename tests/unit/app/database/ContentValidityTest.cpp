@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "platform/storage/Sqlite.h"
-#include "tests/unit/app/update/UpdateFixture.h"
+#include "tests/unit/app/database/UpdateFixture.h"
 
 namespace update_test {
 namespace {

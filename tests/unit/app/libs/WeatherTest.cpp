@@ -2,8 +2,8 @@
 // forecast shape (and in shapes that lack what the client needs): the request it
 // sends, its states, one request per city and hour on the virtual clock, a newer
 // request replacing a running one, and the cache flush on resume.
-#include "tests/unit/app/update/ForecastServer.h"
-#include "tests/unit/app/update/UpdateFixture.h"
+#include "tests/support/ForecastServer.h"
+#include "tests/unit/app/database/UpdateFixture.h"
 
 namespace update_test {
 namespace {

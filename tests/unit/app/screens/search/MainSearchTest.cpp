@@ -8,7 +8,7 @@
 #include "app/screens/mainSearch.h"
 #include "platform/storage/Sqlite.h"
 #include "platform/widget/TableView.h"
-#include "tests/unit/app/search/SearchFixture.h"
+#include "tests/unit/app/screens/search/SearchFixture.h"
 
 namespace search_test {
 namespace {

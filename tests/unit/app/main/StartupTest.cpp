@@ -1,6 +1,6 @@
 // Start-up of the whole guide: the first-run defaults, the values derived from a
 // stored settings file, the first screen, and what reaches the file and when.
-#include "tests/unit/app/e2e_startup/StartupFixture.h"
+#include "tests/unit/app/main/StartupFixture.h"
 
 namespace startup_test {
 namespace {

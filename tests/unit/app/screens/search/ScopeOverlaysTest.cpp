@@ -7,7 +7,7 @@
 #include "app/screens/overlaySelectStartingPoi.h"
 #include "app/screens/queryFilters.h"
 #include "platform/widget/TableView.h"
-#include "tests/unit/app/search/SearchFixture.h"
+#include "tests/unit/app/screens/search/SearchFixture.h"
 
 namespace search_test {
 namespace {
