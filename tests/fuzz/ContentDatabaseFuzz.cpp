@@ -31,7 +31,6 @@ struct Readers {
     }
     Readers() : system(config(), std::make_unique<platform::VirtualClock>()) {
         platform::setConsoleSink([](const std::string&) {});
-        appProps = valdoria::initNewPropertyMgr(system.folders(), "appSettings.params");
         appProps->set("queryWhere", "aroundMe");
         gpsLib.startGPS();
     }

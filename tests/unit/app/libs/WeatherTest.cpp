@@ -67,7 +67,7 @@ TEST_F(WeatherTest, AUsableAnswerGoesThroughTheStatesAndIsKeptForTheCityForAnHou
     settleWeather();
     EXPECT_EQ(meteo().requestInProcess, MeteoLib::kDone);
     ASSERT_TRUE(meteo().day3Table.has_value());
-    const json& table = *meteo().day3Table;
+    const json table = *meteo().day3Table;
     EXPECT_EQ(table["city"]["name"], "Brumeval");
     ASSERT_EQ(table["list"].size(), 4u);
     EXPECT_EQ(table["list"][0]["temp"]["day"], 21.5);
@@ -78,8 +78,10 @@ TEST_F(WeatherTest, AUsableAnswerGoesThroughTheStatesAndIsKeptForTheCityForAnHou
     EXPECT_EQ(table["list"][0]["weather"][0]["description"], "ciel dégagé");
     meteo().requestInProcess.reset();  // the weather screen acted on it
 
-    // Within the hour: from the cache, at once, no request and no state.
-    driver->advance(3600 * 1000.0);
+    // Within the hour: from the cache, at once, no request and no state. The hour counts from
+    // the answer, and the clock may have moved on while the driver waited for the server.
+    const std::time_t answered = meteo().cityTimeStamp.at("Brumeval").time;
+    driver->advance(static_cast<double>(answered + MeteoLib::kCacheSeconds - sys().clock().epochSeconds()) * 1000.0);
     meteo().requestMeteo("Brumeval", std::nullopt, std::nullopt);
     EXPECT_FALSE(meteo().requestInProcess.has_value());
     EXPECT_EQ(meteo().day3Table, table);
