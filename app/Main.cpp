@@ -23,7 +23,7 @@ std::string textOr(const json& value, const std::string& fallback) {
 
 Main::Main(Guide& guide) : guide_(guide) {}
 
-Main::~Main() { *alive_ = false; }
+Main::~Main() = default;
 
 void Main::start() {
     auto& sys = guide_.sys();
@@ -52,10 +52,8 @@ void Main::start() {
 
 void Main::setUpPush() {
     auto& push = guide_.sys().push();
-    std::weak_ptr<bool> alive = alive_;
-    push.setUp(guide_.config.pushAppId, guide_.config.pushSenderNumber, [this, alive](const json& data) {
-        if (auto a = alive.lock(); a && *a) onPush(data);
-    });
+    pushListener_ = push.setUp(guide_.config.pushAppId, guide_.config.pushSenderNumber,
+                               [this](const json& data) { onPush(data); });
     push.setTag(guide_.config.pushTagName, guide_.config.pushTagValue);
 }
 
@@ -138,13 +136,12 @@ void Main::handlePush(const PushPayload& payload) {
         guide_.sys().native().showAlert(*payload.boxTitle, *payload.boxMsg, {loc.get("app.ok").value_or("")});
         return;
     }
-    std::weak_ptr<bool> alive = alive_;
     auto buttons = std::vector<std::string>{loc.get("app.no").value_or(""), loc.get("app.yes").value_or("")};
-    guide_.sys().native().showAlert(*payload.boxTitle, *payload.boxMsg, buttons,
-                                    [this, alive, target = *target](int button) {
-                                        constexpr int kYes = 2;
-                                        if (auto a = alive.lock(); a && *a && button == kYes) openPushTarget(target);
-                                    });
+    pushAlerts_.add(guide_.sys().native().showAlert(*payload.boxTitle, *payload.boxMsg, buttons,
+                                                    [this, target = *target](int button) {
+                                                        constexpr int kYes = 2;
+                                                        if (button == kYes) openPushTarget(target);
+                                                    }));
 }
 
 void Main::openPushTarget(const PushTarget& target) {

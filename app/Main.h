@@ -49,12 +49,13 @@ private:
 
     Guide& guide_;
     platform::Handle systemListener_;
+    // The push service and the alerts of notifications hold callbacks into this module:
+    // their handles silence them when it goes.
+    platform::Handle pushListener_;
+    platform::HandleBag pushAlerts_;
     // One timer per notification waiting for its turn, by arrival number.
     std::map<std::uint64_t, platform::Handle> pushTimers_;
     std::uint64_t pushesReceived_ = 0;
-    // Callbacks held by the platform (the push service, alert buttons) outlive nothing of
-    // the module: they check this first.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace valdoria

@@ -41,7 +41,6 @@ std::string packageNameOf(const PackageEntry& entry) {
 UpdateApp::UpdateApp(UpdateAppContext context) : ctx_(std::move(context)), installer_(ctx_.sys.jobs()) {}
 
 UpdateApp::~UpdateApp() {
-    *alive_ = false;
     abandonDownload(dbVersionFileId, versionsDownload_);
     abandonDownload(dbFileId, packageDownload_);
     abandonDownload(installJob_, installedZip_);
@@ -256,21 +255,19 @@ void UpdateApp::hideHourGlass() {
 }
 
 void UpdateApp::askThenRun(Run run) {
-    std::weak_ptr<bool> alive = alive_;
     auto pending = std::make_shared<Run>(std::move(run));
-    ctx_.sys.native().showAlert(text("update.perform"), text("update.newUpdateAvailable"),
-                                    {text("app.no"), text("app.yes")}, [this, alive, pending](int button) {
-                                        auto a = alive.lock();
-                                        if (!a || !*a) return;
-                                        if (button == kAlertYes) {
-                                            showOwnHourGlass();
-                                            runEntries(std::move(*pending));
-                                        } else if (ownsHourGlass_) {
-                                            // Nothing else happens on No; an hour-glass this update put up
-                                            // (a first-time run) would otherwise stay over the screen.
-                                            hideHourGlass();
-                                        }
-                                    });
+    auto answer = [this, pending](int button) {
+        if (button == kAlertYes) {
+            showOwnHourGlass();
+            runEntries(std::move(*pending));
+        } else if (ownsHourGlass_) {
+            // Nothing else happens on No; an hour-glass this update put up (a first-time
+            // run) would otherwise stay over the screen.
+            hideHourGlass();
+        }
+    };
+    askAlerts_.add(ctx_.sys.native().showAlert(text("update.perform"), text("update.newUpdateAvailable"),
+                                               {text("app.no"), text("app.yes")}, answer));
 }
 
 void UpdateApp::runEntries(Run run) {

@@ -158,7 +158,8 @@ private:
     std::optional<Run> run_;
     // The hour-glass is up because an update put it there (firstTimeUpdate, showHourGlass, a Yes).
     bool ownsHourGlass_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The answers to "update now?" reach this module only while it lives.
+    platform::HandleBag askAlerts_;
 };
 
 }  // namespace valdoria

@@ -96,14 +96,14 @@ void HelperLib::showSurvey(const std::string& dbPath) {
     auto text = [this](const std::string& key) {
         return ctx_.localization.get(key).value_or("");
     };
-    ctx_.sys.native().showAlert(
+    surveyAlerts_.add(ctx_.sys.native().showAlert(
         text("sondage.title"), text("sondage.askPermission"), {text("app.no"), text("app.yes")},
         [this, dbPath](int index) {
             if (index != 2) return;
             platform::SceneOptions options{kSurveyEffect, kSurveyTransitionMs, {{"fileName", dbPath}}};
             validateComposerTransition(options);
             ctx_.sys.scenes().gotoScene(kSurveyScene, std::move(options));
-        });
+        }));
 }
 
 std::string HelperLib::getStartingPoiName() const {

@@ -102,6 +102,8 @@ private:
 
     HelperLibContext ctx_;
     platform::Handle keyListener_;
+    // The survey offers' answers reach this module only while it lives.
+    platform::HandleBag surveyAlerts_;
 };
 
 }  // namespace valdoria

@@ -187,12 +187,13 @@ double ItemBars::displayContactBar(platform::Group* group, const ContactColumns&
     if (item.phone && !item.phone->empty()) {
         const std::string phone = *item.phone;
         add("contact.phone", "poiPhone", [this, id, phone] {
-            sys_.native().showAlert(phone, "", {uiLib_.text("app.cancel"), uiLib_.text("app.phoneCall")},
-                                    [this, id, phone](int index) {
-                                        if (index != 2) return;
-                                        statistics_.performActionOnItem("phone", id);
-                                        sys_.native().openURL(phoneLink(phone));
-                                    });
+            auto answer = [this, id, phone](int index) {
+                if (index != 2) return;
+                statistics_.performActionOnItem("phone", id);
+                sys_.native().openURL(phoneLink(phone));
+            };
+            callAlerts_.add(
+                sys_.native().showAlert(phone, "", {uiLib_.text("app.cancel"), uiLib_.text("app.phoneCall")}, answer));
         });
     }
     if (item.email && !item.email->empty()) {

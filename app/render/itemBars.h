@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/database/contentRows.h"
+#include "platform/core/Handle.h"
 
 namespace platform {
 class Group;
@@ -83,6 +84,8 @@ private:
     Statistics& statistics_;
     const DateLib& dateLib_;
     const HelperLib& helperLib_;
+    // The answers to the phone-call question reach this module only while it lives.
+    platform::HandleBag callAlerts_;
 };
 
 }  // namespace valdoria

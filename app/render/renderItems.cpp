@@ -267,10 +267,10 @@ void RenderItems::openReviews(const std::string& itemId) {
         open();
         return;
     }
-    sys_.native().showAlert(text("update.offlineMode"), text("update.offlineRequest"),
-                            {text("app.no"), text("app.yes")}, [open](int index) {
-                                if (index == 2) open();
-                            });
+    offlineAlerts_.add(sys_.native().showAlert(text("update.offlineMode"), text("update.offlineRequest"),
+                                               {text("app.no"), text("app.yes")}, [open](int index) {
+                                                   if (index == 2) open();
+                                               }));
 }
 
 void RenderItems::book(const PoiRow& item) {

@@ -14,6 +14,7 @@
 #include "app/database/contentRows.h"
 #include "app/database/contentSettings.h"
 
+#include "platform/core/Handle.h"
 #include "platform/widget/ScrollView.h"
 
 namespace platform {
@@ -100,6 +101,8 @@ private:
     const HelperLib& helperLib_;
     ItemPageSources sources_;
     platform::WeakRef<platform::ScrollView> lastView_;
+    // The answers to the offline-mode question reach this module only while it lives.
+    platform::HandleBag offlineAlerts_;
 };
 
 }  // namespace valdoria

@@ -35,7 +35,7 @@ json trimmedChain(const json& record, int depth) {
 
 Screen::Screen(Guide& guide, ScreenTraits traits) : guide_(guide), traits_(std::move(traits)) {}
 
-Screen::~Screen() { *alive_ = false; }
+Screen::~Screen() = default;
 
 std::string Screen::textParam(const json& params, const char* key) { return textField(params, key); }
 
@@ -150,7 +150,7 @@ void Screen::onDestroy(const platform::SceneEvent&) {
     stopImagePool();
     destroyed();
     onReleaseUI();
-    *alive_ = false;
+    life_.handle.cancel();
     backEntry_.cancel();
     whileShown_.clear();
     forLife_.clear();
@@ -321,19 +321,22 @@ double Screen::backTime() const {
 }
 
 std::function<void()> Screen::guarded(std::function<void()> fn) const {
-    std::weak_ptr<bool> alive = alive_;
-    return [alive, fn = std::move(fn)] {
-        if (auto a = alive.lock(); a && *a) fn();
-    };
+    return [run = life_.callback, fn = std::move(fn)] { run(fn); };
+}
+
+void Screen::ask(std::string title, std::string message, std::vector<std::string> buttons,
+                 std::function<void(int)> answer) {
+    if (ended()) return;
+    keepForLife(guide_.sys().native().showAlert(std::move(title), std::move(message), std::move(buttons),
+                                                std::move(answer)));
 }
 
 void Screen::confirm(const std::string& titleKey, const std::string& messageKey, const std::string& firstKey,
                      const std::string& secondKey, std::function<void()> onSecond) {
-    auto action = guarded(std::move(onSecond));
-    guide_.sys().native().showAlert(text(titleKey), text(messageKey), {text(firstKey), text(secondKey)},
-                                    [action](int button) {
-                                        if (button == 2) action();
-                                    });
+    ask(text(titleKey), text(messageKey), {text(firstKey), text(secondKey)},
+        [onSecond = std::move(onSecond)](int button) {
+            if (button == 2) onSecond();
+        });
 }
 
 void Screen::drawBackground() {

@@ -29,6 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Guard.h"
 #include "platform/core/Handle.h"
 #include "platform/display/Group.h"
 #include "platform/scene/Scene.h"
@@ -187,9 +188,14 @@ protected:
     void keepWhileShown(platform::Handle handle) { whileShown_.add(std::move(handle)); }
     // Work that lasts while the screen lives: dropped at destroy.
     void keepForLife(platform::Handle handle) { forLife_.add(std::move(handle)); }
-    // fn wrapped for holders that may outlive the screen (alert buttons): it does
-    // nothing once the screen is destroyed.
+    // fn wrapped for holders that may outlive the screen (a posted step, a composer): it
+    // does nothing once the screen is destroyed.
     std::function<void()> guarded(std::function<void()> fn) const;
+    // Whether the screen was destroyed (its object may still be reached from a native view).
+    bool ended() const { return !life_.handle; }
+    // A native alert whose answer reaches the screen only while it lives.
+    void ask(std::string title, std::string message, std::vector<std::string> buttons,
+             std::function<void(int buttonIndex)> answer);
     // A native alert of two buttons (localisation keys); onSecond runs when the second is
     // pressed while the screen lives.
     void confirm(const std::string& titleKey, const std::string& messageKey, const std::string& firstKey,
@@ -233,7 +239,9 @@ private:
     bool justCreated_ = false;
     bool imagePoolRunning_ = false;
     int builds_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Runs what guarded() wraps while the screen lives: its handle goes at destroy.
+    platform::Guarded<const std::function<void()>&> life_ =
+        platform::guard(std::function<void(const std::function<void()>&)>([](const std::function<void()>& fn) { fn(); }));
 };
 
 // Goes to a screen by name, as any module does (tiles, the main menu, ads, push

@@ -275,14 +275,11 @@ void ICircuitInfo::displayBottomBar() {
     barState = BarState::Installed;
     const double half = ui.screenW / 2;
     button(0, half, "app.remove", kDeleteIcon, [this] {
-        auto confirmed = guarded([this] {
+        ask(text("app.Name"), text("iCircuit.delete"), {text("app.no"), text("app.yes")}, [this](int index) {
+            if (index != kYesButton) return;
             removeCachedCircuit(field("uId"), field("downloadFull"));
             displayBottomBar();
         });
-        guide().sys().native().showAlert(text("app.Name"), text("iCircuit.delete"), {text("app.no"), text("app.yes")},
-                                         [confirmed](int index) {
-                                             if (index == kYesButton) confirmed();
-                                         });
     });
     button(half, half, "iCircuit.start", kStartIcon, [this] {
         wasVisited = true;

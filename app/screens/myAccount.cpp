@@ -126,7 +126,7 @@ UiButton* MyAccount::addButton(platform::Group& group, const std::string& key, d
     p.fontSize = ui.fontButtonSize;
     guide().uiWidget->useButtonColours(p);
     p.callBack = [this, onTap = std::move(onTap)](UiButton& b) {
-        if (!b.isDisable) guarded(onTap)();
+        if (!b.isDisable && !ended()) onTap();
     };
     UiButton* button = guide().uiWidget->createButton(std::move(p));
     button->name = key;
@@ -188,7 +188,9 @@ void MyAccount::displayForm(bool isLogIn) {
         f->setReturnKey(last ? platform::ReturnKey::Done : platform::ReturnKey::Next);
         f->name = std::string("account.field.") + spec.role;
         std::string role = spec.role;
-        f->onUserInput = [this, role](const platform::UserInputEvent& ev) { guarded([&] { onFieldInput(role, ev.phase); })(); };
+        f->onUserInput = [this, role](const platform::UserInputEvent& ev) {
+            if (!ended()) onFieldInput(role, ev.phase);
+        };
         fields_.push_back({role, f});
         y += h;
         if (!last) {
@@ -234,15 +236,12 @@ void MyAccount::displayNormalPanel() {
     double y = viewTop_;
     UiButton* restore = addButton(*group, "account.sync", y, [this] {
         guide().statistics->logAccountOperation("Restore");
-        guide().sys().native().showAlert(text("menu.userAccount"), text("account.restoreWarning"),
-                                         {text("app.no"), text("app.yes")}, [this](int button) {
-                                             guarded([&] {
-                                                 if (button != 2) return;
-                                                 guide().uiLib->displayHourGlass(
-                                                     {UiLib::HourGlassParams::kShow, 1, "", text("account.syncing")});
-                                                 guide().cloud->downloadUserData();
-                                             })();
-                                         });
+        ask(text("menu.userAccount"), text("account.restoreWarning"), {text("app.no"), text("app.yes")},
+            [this](int button) {
+                if (button != 2) return;
+                guide().uiLib->displayHourGlass({UiLib::HourGlassParams::kShow, 1, "", text("account.syncing")});
+                guide().cloud->downloadUserData();
+            });
     });
     restore->disable(!cloud.userDataUrl);
     y += (kButtonHeight + 16) * r;

@@ -407,7 +407,7 @@ UiButton* RatePOI::addSubmit(platform::Group& parent, platform::ScrollView* scro
     b.fontSize = ui.fontButtonSize;
     guide().uiWidget->useButtonColours(b);
     b.callBack = [this, onTap = std::move(onTap)](UiButton& button) {
-        if (!button.isDisable) guarded(onTap)();
+        if (!button.isDisable && !ended()) onTap();
     };
     UiButton* button = guide().uiWidget->createButton(std::move(b));
     button->name = "app.submit";
@@ -500,8 +500,12 @@ void RatePOI::onBuildScreen2() {
             onSetSubmitButton();
         }
     };
-    title_->onUserInput = [this, edited](const platform::UserInputEvent& ev) { guarded([&] { edited(title_.get(), kMaxTitleChars, ev); })(); };
-    info_->onUserInput = [this, edited](const platform::UserInputEvent& ev) { guarded([&] { edited(info_.get(), kMaxInfoChars, ev); })(); };
+    title_->onUserInput = [this, edited](const platform::UserInputEvent& ev) {
+        if (!ended()) edited(title_.get(), kMaxTitleChars, ev);
+    };
+    info_->onUserInput = [this, edited](const platform::UserInputEvent& ev) {
+        if (!ended()) edited(info_.get(), kMaxInfoChars, ev);
+    };
 
     platform::ScrollViewOptions o;
     o.top = y;

@@ -159,13 +159,16 @@ void Settings::chooseLanguage(const std::string& language) {
     Localization& localization = *guide().localization;
     const std::string previous = localization.getLanguage();
     if (language == previous) return;
-    guide().sys().native().showAlert(
+    // A No reaches the screen only while it lives; a Yes goes on through the guide alone,
+    // since the update it starts outlasts the screen: the answer itself is let go.
+    auto keepChoice = guarded([this, previous] {
+        if (language_) language_->choose(previous);
+    });
+    auto answer = guide().sys().native().showAlert(
         text("settings.language"), text("settings.switchLanguage"), {text("app.no"), text("app.yes")},
-        [this, language, previous, &guide = guide()](int button) {
+        [keepChoice, language, previous, &guide = guide()](int button) {
             if (button != kAlertYes) {
-                guarded([&] {
-                    if (language_) language_->choose(previous);
-                })();
+                keepChoice();
                 return;
             }
             guide.statistics->logParams("language", language);
@@ -187,6 +190,7 @@ void Settings::chooseLanguage(const std::string& language) {
             };
             guide.updateApp->downloadUpdates(options, keepPrevious);
         });
+    answer.detach();
 }
 
 }  // namespace valdoria

@@ -1,5 +1,7 @@
 #include "platform/native/NativeUI.h"
 
+#include "platform/core/Guard.h"
+
 #include "platform/native/NativeContext.h"
 #include "platform/native/UrlSchemes.h"
 
@@ -41,9 +43,15 @@ NativeUI::~NativeUI() {
     alerts_.reset();
 }
 
-int NativeUI::showAlert(std::string title, std::string message, std::vector<std::string> buttons,
-                        std::function<void(int)> listener) {
-    return alerts_->show(std::move(title), std::move(message), std::move(buttons), std::move(listener));
+int NativeUI::showAlert(std::string title, std::string message, std::vector<std::string> buttons) {
+    return alerts_->show(std::move(title), std::move(message), std::move(buttons), {});
+}
+
+Handle NativeUI::showAlert(std::string title, std::string message, std::vector<std::string> buttons,
+                           std::function<void(int)> listener) {
+    auto guarded = guard(std::move(listener));
+    alerts_->show(std::move(title), std::move(message), std::move(buttons), std::move(guarded.callback));
+    return std::move(guarded.handle);
 }
 
 bool NativeUI::cancelAlert(int id) { return alerts_->cancel(id); }

@@ -36,8 +36,12 @@ public:
     NativeUI& operator=(const NativeUI&) = delete;
 
     // --- Alerts (see AlertStack). Button indexes are 1-based, as the app counts them.
-    int showAlert(std::string title, std::string message, std::vector<std::string> buttons,
-                  std::function<void(int buttonIndex)> listener = {});
+    // An alert without a listener; returns its id.
+    int showAlert(std::string title, std::string message, std::vector<std::string> buttons);
+    // The listener answers only while the returned handle lives: its owner keeps the
+    // handle, so no answer reaches an owner that is gone (the alert itself stays up).
+    [[nodiscard]] Handle showAlert(std::string title, std::string message, std::vector<std::string> buttons,
+                                   std::function<void(int buttonIndex)> listener);
     bool cancelAlert(int id);
     std::optional<AlertInfo> currentAlert() const;
     std::vector<AlertInfo> alerts() const;

@@ -2,16 +2,25 @@
 
 #include <utility>
 
+#include "platform/core/Guard.h"
+
 namespace platform {
 
-void PushService::setUp(std::string appId, std::string senderNumber, Callback callback) {
+Handle PushService::setUp(std::string appId, std::string senderNumber, Callback callback) {
     appId_ = std::move(appId);
     senderNumber_ = std::move(senderNumber);
-    callback_ = std::move(callback);
     recorder_.record("push.setUp", {{"appId", appId_}, {"senderNumber", senderNumber_}});
-    if (!callback_) return;
+    if (!callback) {
+        callback_ = nullptr;
+        return {};
+    }
+    auto guarded = guard(std::move(callback));
+    callback_ = std::move(guarded.callback);
     auto waiting = std::exchange(waiting_, {});
-    for (auto& data : waiting) callback_(data);
+    // A copy: the callback may set the service up again and replace itself.
+    auto current = callback_;
+    for (auto& data : waiting) current(data);
+    return std::move(guarded.handle);
 }
 
 void PushService::setTag(const std::string& key, const std::string& value) {

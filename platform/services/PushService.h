@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Handle.h"
 #include "platform/core/Recorder.h"
 
 namespace platform {
@@ -21,8 +22,9 @@ public:
 
     // Records {"call": "push.setUp", "appId", "senderNumber"}. Notifications that
     // arrived before the set-up are handed over now, as a phone does with the one
-    // that launched the app.
-    void setUp(std::string appId, std::string senderNumber, Callback callback);
+    // that launched the app. The callback is called only while the returned handle
+    // lives, so it never reaches an owner that is gone.
+    [[nodiscard]] Handle setUp(std::string appId, std::string senderNumber, Callback callback);
     // Records {"call": "push.setTag", "key", "value"}.
     void setTag(const std::string& key, const std::string& value);
     // Records {"call": "push.deliver", "data"} and calls the callback at once

@@ -72,8 +72,8 @@ private:
         alert.left = w / 2 + 10;
         alert.label = "Show alert";
         widgets.newButton(&view(), alert)->onRelease = [this](Button&) {
-            sys_.native().showAlert("Demo alert", "Pick one of the two buttons.", {"Cancel", "OK"},
-                                    [this](int index) { setStatus(index == 2 ? "Answer: OK" : "Answer: Cancel"); });
+            alert_ = sys_.native().showAlert("Demo alert", "Pick one of the two buttons.", {"Cancel", "OK"},
+                                             [this](int index) { setStatus(index == 2 ? "Answer: OK" : "Answer: Cancel"); });
         };
 
         status_ = d.newText(&view(), TextOptions{"Ready", "Roboto", 15, w - 40, 0, TextAlign::Left, w / 2, 140});
@@ -119,6 +119,7 @@ private:
     Text* status_ = nullptr;
     TextField* field_ = nullptr;
     Handle resize_;
+    Handle alert_;
 };
 
 class SecondScene : public Scene {

@@ -15,7 +15,7 @@ struct Alerts : NativeFixture {
 
 TEST_F(Alerts, TappingAButtonClosesTheAlertAndAnswersWithItsIndexOnTheLoop) {
     std::vector<int> answers;
-    ui.showAlert("Festival", "Open the event?", {"No", "Yes"}, [&](int i) { answers.push_back(i); });
+    auto listening = ui.showAlert("Festival", "Open the event?", {"No", "Yes"}, [&](int i) { answers.push_back(i); });
     auto rec = recorder.callsOf("alert");
     ASSERT_EQ(rec.size(), 1u);
     EXPECT_EQ(rec[0]["title"], "Festival");
@@ -36,10 +36,10 @@ TEST_F(Alerts, TappingAButtonClosesTheAlertAndAnswersWithItsIndexOnTheLoop) {
 
 TEST_F(Alerts, PressAlertButtonIsOneBasedAndAnswersTheNewestFirst) {
     std::vector<std::pair<char, int>> answers;
-    ui.showAlert("First", "", {"OK"}, [&](int i) { answers.push_back({'a', i}); });
-    int second = ui.showAlert("Second", "Choose", {"One", "Two", "Three"}, [&](int i) { answers.push_back({'b', i}); });
+    auto first = ui.showAlert("First", "", {"OK"}, [&](int i) { answers.push_back({'a', i}); });
+    auto second = ui.showAlert("Second", "Choose", {"One", "Two", "Three"}, [&](int i) { answers.push_back({'b', i}); });
     ASSERT_TRUE(ui.currentAlert());
-    EXPECT_EQ(ui.currentAlert()->id, second);
+    EXPECT_EQ(ui.currentAlert()->title, "Second");
     EXPECT_EQ(ui.currentAlert()->buttons.size(), 3u);
     EXPECT_EQ(ui.alerts().size(), 2u);
 
@@ -53,9 +53,22 @@ TEST_F(Alerts, PressAlertButtonIsOneBasedAndAnswersTheNewestFirst) {
     EXPECT_EQ(answers, (std::vector<std::pair<char, int>>{{'b', 3}, {'a', 1}}));
 }
 
+TEST_F(Alerts, AnAnswerAfterTheListenersHandleIsGoneReachesNoOne) {
+    int answers = 0;
+    {
+        auto listening = ui.showAlert("T", "M", {"OK"}, [&](int) { ++answers; });
+        EXPECT_TRUE(ui.pressAlertButton(1));  // the answer is queued; its owner goes before the loop turns
+    }
+    auto kept = ui.showAlert("T", "M", {"OK"}, [&](int) { ++answers; });
+    ui.pressAlertButton(1);
+    loop.runDue();
+    EXPECT_EQ(answers, 1);
+}
+
 TEST_F(Alerts, CancelClosesWithoutAnAnswer) {
     int answers = 0;
-    int id = ui.showAlert("T", "M", {"OK"}, [&](int) { ++answers; });
+    auto listening = ui.showAlert("T", "M", {"OK"}, [&](int) { ++answers; });
+    int id = ui.currentAlert()->id;
     EXPECT_TRUE(ui.cancelAlert(id));
     EXPECT_FALSE(ui.cancelAlert(id));
     loop.runDue();

@@ -281,7 +281,7 @@ TEST(NativeUI, DestroyingItTakesItsViewsAndDropsQueuedAnswers) {
     {
         NativeUI ui(display, loop, recorder);
         ui.newMapView(160, 284, 100, 100)->addMarker(0, 0);
-        ui.showAlert("t", "m", {"OK"}, [](int) {});
+        auto listening = ui.showAlert("t", "m", {"OK"}, [](int) {});
         ui.pressAlertButton(1);  // its answer is still queued
         TextField* f = ui.newTextField(10, 10, 10, 10);
         ui.setKeyboardFocus(f);

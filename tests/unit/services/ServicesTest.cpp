@@ -13,7 +13,8 @@ TEST(PushService, DeliveredDataReachesTheCallbackAndEverythingIsRecorded) {
     Recorder rec;
     PushService push(rec);
     std::vector<json> got;
-    push.setUp("0f8fad5b-d9cb-469f-a165-70867728950e", "123456789012", [&](const json& d) { got.push_back(d); });
+    auto listening =
+        push.setUp("0f8fad5b-d9cb-469f-a165-70867728950e", "123456789012", [&](const json& d) { got.push_back(d); });
     push.setTag("version", "5.0");
     json payload = {{"boxTitle", "Festival"}, {"boxMsg", "Tonight"}, {"goEvent", "e12"}};
     push.deliver(payload);
@@ -33,15 +34,18 @@ TEST(PushService, DeliveredDataReachesTheCallbackAndEverythingIsRecorded) {
     EXPECT_EQ(rec.calls()[2]["data"], payload);
 }
 
-TEST(PushService, ANotificationBeforeSetUpWaitsForIt) {
+TEST(PushService, ANotificationBeforeSetUpWaitsForItAndNoneReachesAnOwnerThatIsGone) {
     Recorder rec;
     PushService push(rec);
     push.deliver({{"boxTitle", "a"}});
     push.deliver({{"boxTitle", "b"}});
     std::vector<std::string> titles;
-    push.setUp("id", "1", [&](const json& d) { titles.push_back(d["boxTitle"]); });
+    auto listening = push.setUp("id", "1", [&](const json& d) { titles.push_back(d["boxTitle"]); });
     EXPECT_EQ(titles, (std::vector<std::string>{"a", "b"}));
     push.deliver({{"boxTitle", "c"}});
+    EXPECT_EQ(titles.size(), 3u);
+    listening.cancel();
+    push.deliver({{"boxTitle", "d"}});
     EXPECT_EQ(titles.size(), 3u);
 }
 
