@@ -105,15 +105,15 @@ void Main::openFirstScreen() {
 }
 
 void Main::onSystemEvent(const platform::SystemEvent& event) {
-    if (event.type == "applicationExit") {
+    if (event.type == platform::SystemEventType::ApplicationExit) {
         guide_.appProps->save();
-    } else if (event.type == "applicationSuspend") {
+    } else if (event.type == platform::SystemEventType::ApplicationSuspend) {
         guide_.statistics->logSessionTime();
         guide_.appProps->save();
-    } else if (event.type == "applicationResume") {
+    } else if (event.type == platform::SystemEventType::ApplicationResume) {
         guide_.meteoLib->flushCache();
         guide_.statistics->startApp("resume");
-    } else if (event.type == "applicationOpen") {
+    } else if (event.type == platform::SystemEventType::ApplicationOpen) {
         platform::consoleLog("opened with the link " + event.url);
     }
 }

@@ -99,11 +99,11 @@ void RectButton::releaseFocus(int touchId) {
 
 bool RectButton::onTouch(platform::TouchEvent& ev) {
     const bool enabled = !isDisable;
-    if (ev.phase == "began") {
+    if (ev.phase == platform::TouchPhase::Began) {
         if (platform::Stage* s = stage()) s->setFocus(this, ev.id);
         isFocus = true;
         if (enabled) select(true);
-    } else if (ev.phase == "moved" && isFocus) {
+    } else if (ev.phase == platform::TouchPhase::Moved && isFocus) {
         platform::ScrollView* scroll = scrollParent_.get();
         if (scroll && std::abs(ev.y - ev.yStart) > kHandOverTravel) {
             releaseFocus(ev.id);
@@ -113,12 +113,12 @@ bool RectButton::onTouch(platform::TouchEvent& ev) {
         } else if (enabled) {
             select(inside(ev));
         }
-    } else if (ev.phase == "ended" && isFocus) {
+    } else if (ev.phase == platform::TouchPhase::Ended && isFocus) {
         releaseFocus(ev.id);
         isFocus = false;
         select(false);
         if (inside(ev) && enabled && params_.callBack) params_.callBack(*this);
-    } else if (ev.phase == "cancelled") {
+    } else if (ev.phase == platform::TouchPhase::Cancelled) {
         releaseFocus(ev.id);
         if (isFocus) {
             isFocus = false;

@@ -233,13 +233,13 @@ void UiButton::releaseFocus(int id) {
 
 bool UiButton::onTouch(platform::TouchEvent& ev) {
     const bool enabled = !isDisable;
-    if (ev.phase == "began") {
+    if (ev.phase == platform::TouchPhase::Began) {
         if (platform::Stage* s = stage()) s->setFocus(this, ev.id);
         isFocus = true;
         bHandlerStateTrue = !selected;
         bHandlerStateFalse = selected;
         if (enabled) select(bHandlerStateTrue);
-    } else if (ev.phase == "moved" && isFocus) {
+    } else if (ev.phase == platform::TouchPhase::Moved && isFocus) {
         platform::ScrollView* scroll = scrollParent_.get();
         const bool travelled =
             std::abs(ev.x - ev.xStart) > kHandOverTravel || std::abs(ev.y - ev.yStart) > kHandOverTravel;
@@ -251,13 +251,13 @@ bool UiButton::onTouch(platform::TouchEvent& ev) {
         } else if (enabled) {
             select(inside(ev) ? bHandlerStateTrue : bHandlerStateFalse);
         }
-    } else if (ev.phase == "ended" && isFocus) {
+    } else if (ev.phase == platform::TouchPhase::Ended && isFocus) {
         releaseFocus(ev.id);
         isFocus = false;
         select(bHandlerStateFalse);
         // The callback may remove the button: nothing of it is touched afterwards.
         if (inside(ev) && enabled && params_.callBack) params_.callBack(*this);
-    } else if (ev.phase == "cancelled") {
+    } else if (ev.phase == platform::TouchPhase::Cancelled) {
         releaseFocus(ev.id);
         if (isFocus) {
             isFocus = false;

@@ -51,11 +51,11 @@ void HelperLib::initHardwareBackKey() {
 // Pressing only says whether the app will take the key; releasing runs the top
 // handler, which takes itself off before it changes screen. An empty stack leaves
 // the key to the system (on Android, leaving the app).
-bool HelperLib::onKey(const std::string& keyName, const std::string& phase) {
+bool HelperLib::onKey(const std::string& keyName, platform::KeyPhase phase) {
     if (keyName != "back" || !backButtonStack) return false;
     auto top = backButtonStack->getCurrent();
     if (!top) return false;
-    if (phase == "up") (*top)();
+    if (phase == platform::KeyPhase::Up) (*top)();
     return true;
 }
 

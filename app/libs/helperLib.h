@@ -12,6 +12,7 @@
 
 #include "app/libs/BackButtonStack.h"
 #include "platform/core/Handle.h"
+#include "platform/core/RuntimeEvents.h"
 #include "platform/display/Text.h"
 #include "platform/scene/SceneOptions.h"
 
@@ -96,7 +97,7 @@ public:
                                           std::optional<double> width = std::nullopt) const;
 
 private:
-    bool onKey(const std::string& keyName, const std::string& phase);
+    bool onKey(const std::string& keyName, platform::KeyPhase phase);
     // The web map's scheme and host.
     std::string webMapBase() const;
 

@@ -32,15 +32,15 @@ int Carousel::targetOf(double durationMs, double dx, double contentX) const {
 }
 
 void Carousel::onScroll(const platform::ScrollEvent& ev) {
-    if (ev.phase == "began") {
+    if (ev.phase == platform::TouchPhase::Began) {
         startTimeMs_ = ev.timeMs;
         return;
     }
-    if (ev.phase == "moved") {
+    if (ev.phase == platform::TouchPhase::Moved) {
         if (!startTimeMs_) startTimeMs_ = ev.timeMs;
         return;
     }
-    if (ev.phase != "ended") return;
+    if (ev.phase != platform::TouchPhase::Ended) return;
     const double duration = ev.timeMs - startTimeMs_.value_or(0);
     const int target = targetOf(duration, ev.xStart - ev.x, ev.contentPosition.x);
     moveTo(target >= 1 && target <= pages ? target : page,

@@ -179,16 +179,16 @@ void UiLib::metricPass() {
     viewY = statusBarH + topBarH;
 }
 
-void UiLib::onOrientation(const std::string& type) {
-    if (type == platform::kOrientationPortrait) deviceOrientation = 1;
-    else if (type == platform::kOrientationPortraitUpsideDown) deviceOrientation = 2;
-    else if (type == platform::kOrientationLandscapeRight) deviceOrientation = 3;
+void UiLib::onOrientation(platform::Orientation type) {
+    if (type == platform::Orientation::Portrait) deviceOrientation = 1;
+    else if (type == platform::Orientation::PortraitUpsideDown) deviceOrientation = 2;
+    else if (type == platform::Orientation::LandscapeRight) deviceOrientation = 3;
     else deviceOrientation = 4;
 
-    if (type == platform::kOrientationPortrait) interfaceOrientation = InterfaceOrientation::Portrait;
-    else if (type == platform::kOrientationPortraitUpsideDown) interfaceOrientation = InterfaceOrientation::PortraitUpsideDown;
-    else if (type == platform::kOrientationLandscapeRight) interfaceOrientation = InterfaceOrientation::LandscapeRight;
-    else if (type == platform::kOrientationLandscapeLeft) interfaceOrientation = InterfaceOrientation::LandscapeLeft;
+    if (type == platform::Orientation::Portrait) interfaceOrientation = InterfaceOrientation::Portrait;
+    else if (type == platform::Orientation::PortraitUpsideDown) interfaceOrientation = InterfaceOrientation::PortraitUpsideDown;
+    else if (type == platform::Orientation::LandscapeRight) interfaceOrientation = InterfaceOrientation::LandscapeRight;
+    else if (type == platform::Orientation::LandscapeLeft) interfaceOrientation = InterfaceOrientation::LandscapeLeft;
 }
 
 void UiLib::registerEffects() {

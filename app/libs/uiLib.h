@@ -246,7 +246,7 @@ public:
 
 private:
     void metricPass();
-    void onOrientation(const std::string& type);
+    void onOrientation(platform::Orientation type);
     void registerEffects();
     void applyDark();
     void applyWhite();

@@ -90,8 +90,8 @@ void UiWidget::createDistanceSlider(const DistanceSliderParams& params) {
         const double km = distanceAtSliderValue(ev.value);
         if (platform::Text* t = shownRef.get()) t->setText(params.distanceText(km));
         if (params.realTimeCallback) params.realTimeCallback(km);
-        if (ev.phase == "began" && params.initCallback) params.initCallback(km);
-        if (ev.phase == "ended" && params.callback) params.callback(km);
+        if (ev.phase == platform::TouchPhase::Began && params.initCallback) params.initCallback(km);
+        if (ev.phase == platform::TouchPhase::Ended && params.callback) params.callback(km);
     };
 }
 

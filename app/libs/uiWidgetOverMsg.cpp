@@ -50,13 +50,13 @@ struct OverMsg {
         if (!closed) {
             closeMessage();
             d->alpha = 0;
-            if (ev.phase == "began") {
+            if (ev.phase == platform::TouchPhase::Began) {
                 closingTouch = ev.id;
                 sys->stage().setFocus(d, ev.id);
                 return true;
             }
         }
-        const bool restOfTheClosingTouch = closingTouch == ev.id && ev.phase != "ended" && ev.phase != "cancelled";
+        const bool restOfTheClosingTouch = closingTouch == ev.id && ev.phase != platform::TouchPhase::Ended && ev.phase != platform::TouchPhase::Cancelled;
         if (!restOfTheClosingTouch) {
             // After this dispatch, and so after its tap.
             sys->loop().post([weak = dim] {

@@ -131,7 +131,7 @@ void StaticMapEngine::forgetTouch(int id) { previousTouches_.erase(id); }
 
 bool StaticMapEngine::touchEvent(platform::TouchEvent& ev) {
     platform::Stage& stage = sys_.stage();
-    if (ev.phase == "began") {
+    if (ev.phase == platform::TouchPhase::Began) {
         if (!isFocus) {
             if (params_.clickOnImage) params_.clickOnImage();
             isFocus = true;
@@ -161,7 +161,7 @@ bool StaticMapEngine::touchEvent(platform::TouchEvent& ev) {
         return true;
     }
     if (!isFocus) return true;
-    if (ev.phase == "moved") {
+    if (ev.phase == platform::TouchPhase::Moved) {
         if (distance) {
             // Two fingers hold the map: it neither pans nor zooms under them.
         } else if (ev.id == firstTouch_.id) {
@@ -174,7 +174,7 @@ bool StaticMapEngine::touchEvent(platform::TouchEvent& ev) {
         previousTouches_[ev.id] = ev;
         return true;
     }
-    if (ev.phase == "ended" || ev.phase == "cancelled") {
+    if (ev.phase == platform::TouchPhase::Ended || ev.phase == platform::TouchPhase::Cancelled) {
         auto last = previousTouches_.find(ev.id);
         const double lastMs = last != previousTouches_.end() ? last->second.timeMs : ev.timeMs;
         const bool tap = std::abs(ev.x - ev.xStart) < kTapSlop && std::abs(ev.y - ev.yStart) < kTapSlop &&

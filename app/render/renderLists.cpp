@@ -171,7 +171,7 @@ void RenderLists::addPage(ItemListView& view) {
 }
 
 void RenderLists::onTouch(ItemListView& view, const platform::RowTouchEvent& ev) {
-    if (ev.phase != "tap" && ev.phase != "release") return;
+    if (ev.phase != platform::RowTouchPhase::Tap && ev.phase != platform::RowTouchPhase::Release) return;
     if (view.isShowMore(ev.index)) {
         view.rowItems_.erase(view.rowItems_.begin() + static_cast<std::ptrdiff_t>(ev.index - 1));
         view.deleteRow(ev.index);

@@ -93,7 +93,7 @@ void DateFilters::buildUI(platform::Group& group) {
         line->strokeWidth = 1;
     };
     view->onRowTouch = [this](const platform::RowTouchEvent& ev) {
-        if (ev.phase != "tap" && ev.phase != "release") return;
+        if (ev.phase != platform::RowTouchPhase::Tap && ev.phase != platform::RowTouchPhase::Release) return;
         const int row = static_cast<int>(ev.index);
         // The list goes with the overlay: the choice runs after this touch.
         guide().sys().loop().post(guarded([this, row] { chooseRow(row); }));

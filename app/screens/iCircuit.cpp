@@ -211,7 +211,7 @@ void ICircuit::displayStopList() {
     tableView->name = "iCircuit.list";
     tableView->onRowRender = [this](const platform::RowRenderEvent& e) { renderRow(*e.row, e.index, e.width, e.height); };
     tableView->onRowTouch = [this](const platform::RowTouchEvent& e) {
-        if (e.phase == "tap" || e.phase == "release") selectStop(static_cast<int>(e.index));
+        if (e.phase == platform::RowTouchPhase::Tap || e.phase == platform::RowTouchPhase::Release) selectStop(static_cast<int>(e.index));
     };
     for (size_t i = 0; i < itemTable.size(); ++i) {
         platform::RowParams row;
@@ -389,13 +389,13 @@ void ICircuit::onDisplayAudioSlider(bool newTrack) {
 
 void ICircuit::onSliderEvent(const platform::SliderEvent& e) {
     MediaLib& media = *guide().mediaLib;
-    if (e.phase == "began") {
+    if (e.phase == platform::TouchPhase::Began) {
         lastSliderState = "began";
         audioSliderInteraction = true;
         audioBeginSliderValue = e.value;
         return;
     }
-    if (e.phase == "moved") {
+    if (e.phase == platform::TouchPhase::Moved) {
         lastSliderState = "moved";
         return;
     }

@@ -84,7 +84,7 @@ void ICircuitList::displayList(platform::Group& group) {
     list->name = "iCircuitList.list";
     list->onRowRender = [this](const platform::RowRenderEvent& e) { renderRow(*e.row, e.index, e.width, e.height); };
     list->onRowTouch = [this](const platform::RowTouchEvent& e) {
-        if ((e.phase == "tap" || e.phase == "release") && itemTable && e.index <= itemTable->size()) {
+        if ((e.phase == platform::RowTouchPhase::Tap || e.phase == platform::RowTouchPhase::Release) && itemTable && e.index <= itemTable->size()) {
             goToTrip((*itemTable)[e.index - 1]);
         }
     };

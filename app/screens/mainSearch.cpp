@@ -338,7 +338,7 @@ void MainSearch::drawPicker(double top, double width, double height) {
         line->strokeWidth = 1;
     };
     view->onRowTouch = [this](const platform::RowTouchEvent& ev) {
-        if (ev.phase == "tap" || ev.phase == "release") {
+        if (ev.phase == platform::RowTouchPhase::Tap || ev.phase == platform::RowTouchPhase::Release) {
             const size_t row = ev.index;
             // The picker goes with the results: the pick runs after this touch.
             guide().sys().loop().post(guarded([this, row] { pickRow(row); }));

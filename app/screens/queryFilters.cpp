@@ -112,7 +112,7 @@ void QueryFilters::onBuildList() {
         else drawCityRow(ev.row, rows[ev.index - 1], ev.width, ev.height);
     };
     view->onRowTouch = [this](const platform::RowTouchEvent& ev) {
-        if (ev.phase == "tap" || ev.phase == "release") choose(ev.index);
+        if (ev.phase == platform::RowTouchPhase::Tap || ev.phase == platform::RowTouchPhase::Release) choose(ev.index);
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         platform::RowParams row;

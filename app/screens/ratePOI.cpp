@@ -471,7 +471,7 @@ void RatePOI::onBuildScreen2() {
     catcher->setFillColor({0, 0, 0, 0.01});
     catcher->isHitTestable = true;
     keepWhileShown(catcher->touch.connect([this](platform::TouchEvent& ev) {
-        if (ev.phase == "began") guide().sys().native().setKeyboardFocus(nullptr);
+        if (ev.phase == platform::TouchPhase::Began) guide().sys().native().setKeyboardFocus(nullptr);
         return false;
     }));
 

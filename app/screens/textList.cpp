@@ -33,7 +33,7 @@ platform::TableView* newTextList(Guide& guide, platform::Group& group, TextListP
         StrLib::formatTextEllipsis(*t, event.width - 2 * textX);
     };
     list->onRowTouch = [onTap = std::move(params.onTap)](const platform::RowTouchEvent& event) {
-        if (event.phase == "tap" || event.phase == "release") onTap(event.index);
+        if (event.phase == platform::RowTouchPhase::Tap || event.phase == platform::RowTouchPhase::Release) onTap(event.index);
     };
     for (size_t i = 0; i < rows; ++i) {
         platform::RowParams row;

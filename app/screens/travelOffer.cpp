@@ -196,7 +196,7 @@ void TravelOffer::displayList(platform::Group& group) {
         banner->y = event.height / 2;
     };
     list_->onRowTouch = [this](const platform::RowTouchEvent& event) {
-        if (event.phase != "tap" && event.phase != "release") return;
+        if (event.phase != platform::RowTouchPhase::Tap && event.phase != platform::RowTouchPhase::Release) return;
         goTo("screens.embedWebsite", "slideLeft", kWebPageMs, {{"url", event.params.value("web", "")}});
     };
     for (const TravelOfferRow& offer : offers) {

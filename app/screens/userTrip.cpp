@@ -533,7 +533,7 @@ void UserTrip::onBuildScreen2(bool slideIn) {
 // ---- touches
 
 void UserTrip::onRowTouch(const platform::RowTouchEvent& ev) {
-    if (ev.phase != "tap" && ev.phase != "release") return;
+    if (ev.phase != platform::RowTouchPhase::Tap && ev.phase != platform::RowTouchPhase::Release) return;
     const std::size_t index = ev.params.value("index", std::size_t{0});
     if (index == 0) return;
     if (!landscape && inEditMode == 1) return;

@@ -206,7 +206,7 @@ void UserTripList::renderRow(const platform::RowRenderEvent& ev) {
 }
 
 void UserTripList::onRowTouch(const platform::RowTouchEvent& ev) {
-    if (ev.phase != "tap" && ev.phase != "release") return;
+    if (ev.phase != platform::RowTouchPhase::Tap && ev.phase != platform::RowTouchPhase::Release) return;
     if (inEditMode == 1) return;
     goToTrip(ev.params.value("tripId", std::int64_t{0}));
 }

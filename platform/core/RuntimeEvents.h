@@ -12,22 +12,27 @@ struct FrameEvent {
     long frame = 0;     // frames since start
 };
 
-// "portrait", "portraitUpsideDown", "landscapeLeft", "landscapeRight", "faceUp", "faceDown"
+enum class Orientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
+
 struct OrientationEvent {
-    std::string type;
+    Orientation type = Orientation::Portrait;
 };
 
-// "applicationStart", "applicationSuspend", "applicationResume", "applicationExit", "applicationOpen"
+enum class SystemEventType { ApplicationStart, ApplicationSuspend, ApplicationResume, ApplicationExit, ApplicationOpen };
+
 struct SystemEvent {
-    std::string type;
-    std::string url;  // for "applicationOpen"
+    SystemEventType type = SystemEventType::ApplicationStart;
+    std::string url;  // for ApplicationOpen
 };
 
-// keyName "back" is the hardware back key; phase "down" or "up".
+enum class KeyPhase { Down, Up };
+
+// keyName "back" is the hardware back key.
 struct KeyEvent {
     std::string keyName;
-    std::string phase;
+    KeyPhase phase = KeyPhase::Down;
 };
+
 
 struct LocationEvent {
     double latitude = 0;

@@ -13,8 +13,8 @@ const char* statusBarModeName(StatusBarMode mode) {
     return "default";
 }
 
-bool isLandscapeOrientation(const std::string& orientation) {
-    return orientation == kOrientationLandscapeLeft || orientation == kOrientationLandscapeRight;
+bool isLandscapeOrientation(Orientation orientation) {
+    return orientation == Orientation::LandscapeLeft || orientation == Orientation::LandscapeRight;
 }
 
 bool DeviceInfo::isSimulator() const {
@@ -26,7 +26,7 @@ DeviceInfo DeviceInfo::rotated() const {
     std::swap(turned.contentWidth, turned.contentHeight);
     std::swap(turned.pixelWidth, turned.pixelHeight);
     std::swap(turned.inchesWidth, turned.inchesHeight);
-    turned.orientation = isLandscape() ? kOrientationPortrait : kOrientationLandscapeRight;
+    turned.orientation = isLandscape() ? Orientation::Portrait : Orientation::LandscapeRight;
     return turned;
 }
 

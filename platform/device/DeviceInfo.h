@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/RuntimeEvents.h"
+
 namespace platform {
 
 enum class StatusBarMode { Default, Translucent, Hidden };
@@ -17,13 +19,7 @@ inline constexpr const char* kPlatformIOS = "iPhone OS";
 inline constexpr const char* kPlatformWindowsSimulator = "Win";
 inline constexpr const char* kPlatformMacSimulator = "Mac OS X";
 
-// Orientation names, as the orientation events carry them.
-inline constexpr const char* kOrientationPortrait = "portrait";
-inline constexpr const char* kOrientationPortraitUpsideDown = "portraitUpsideDown";
-inline constexpr const char* kOrientationLandscapeLeft = "landscapeLeft";
-inline constexpr const char* kOrientationLandscapeRight = "landscapeRight";
-
-bool isLandscapeOrientation(const std::string& orientation);
+bool isLandscapeOrientation(Orientation orientation);
 
 struct DeviceInfo {
     std::string platformName = kPlatformAndroid;
@@ -44,7 +40,7 @@ struct DeviceInfo {
 
     double statusBarHeight = 20;
     StatusBarMode statusBar = StatusBarMode::Default;
-    std::string orientation = kOrientationPortrait;
+    Orientation orientation = Orientation::Portrait;
     bool supportsHighPrecisionShaders = true;
 
     // The desktop simulators report themselves by their platform name.

@@ -29,7 +29,7 @@ DeviceInfo DevicePreset::device(bool landscape) const {
     d.inchesWidth = inchesWidth;
     d.inchesHeight = inchesHeight;
     d.statusBarHeight = statusBarHeight;
-    d.orientation = kOrientationPortrait;
+    d.orientation = Orientation::Portrait;
     return landscape ? d.rotated() : d;
 }
 

@@ -65,8 +65,8 @@ bool Stage::deliver(const std::vector<WeakRef<DisplayObject>>& targets, TouchEve
     return false;
 }
 
-void Stage::dispatchTouch(const std::string& phase, double x, double y, int id, double timeMs) {
-    if (phase == "began") {
+void Stage::dispatchTouch(TouchPhase phase, double x, double y, int id, double timeMs) {
+    if (phase == TouchPhase::Began) {
         active_[id] = Active{x, y, timeMs};
     }
     auto act = active_.find(id);
@@ -76,7 +76,7 @@ void Stage::dispatchTouch(const std::string& phase, double x, double y, int id, 
     TouchEvent ev{phase, x, y, act->second.xStart, act->second.yStart, id, timeMs, nullptr};
     // A tap goes to what lay under the finger as it lifted: what the lift itself brings
     // up (an alert over the button that opened it) must not receive the same finger.
-    const bool tapped = phase == "ended" && !act->second.moved;
+    const bool tapped = phase == TouchPhase::Ended && !act->second.moved;
     std::vector<WeakRef<DisplayObject>> tapTargets;
     if (tapped) {
         for (auto* o : hitTest({x, y})) tapTargets.emplace_back(o);
@@ -90,7 +90,7 @@ void Stage::dispatchTouch(const std::string& phase, double x, double y, int id, 
         deliver(targets, ev);
     }
 
-    if (phase == "ended" || phase == "cancelled") {
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
         active_.erase(id);
         focus_.erase(id);
         if (tapped) {

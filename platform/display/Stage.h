@@ -31,7 +31,7 @@ public:
     // Sends a raw touch (phase, x, y, id, time) from the host: to the focused
     // object of that touch when there is one, else to the objects under the point,
     // topmost first, until one handles it. Ends with a tap when the finger did not travel.
-    void dispatchTouch(const std::string& phase, double x, double y, int id, double timeMs);
+    void dispatchTouch(TouchPhase phase, double x, double y, int id, double timeMs);
 
     // Every later event of touch id goes to obj alone (nullptr releases it).
     void setFocus(DisplayObject* obj, int id);

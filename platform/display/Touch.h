@@ -1,13 +1,19 @@
 #pragma once
-#include <string>
+#include <string_view>
 
 namespace platform {
 
 class DisplayObject;
 
-// One finger's event. phase: "began", "moved", "ended" or "cancelled".
+// The phases of one finger's touch.
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+// "began", "moved", "ended", "cancelled": the names logs and records use.
+std::string_view touchPhaseName(TouchPhase phase);
+
+// One finger's event.
 struct TouchEvent {
-    std::string phase;
+    TouchPhase phase = TouchPhase::Began;
     double x = 0, y = 0;            // content coordinates
     double xStart = 0, yStart = 0;  // where the touch began
     int id = 0;                     // one id per finger, the same for all its phases

@@ -105,9 +105,9 @@ void DesktopHost::fitWindow() {
     SDL_SetWindowSize(window_, w, h);
 }
 
-void DesktopHost::secondFinger(const std::string& phase, double now) {
+void DesktopHost::secondFinger(TouchPhase phase, double now) {
     Stage& stage = system_->stage();
-    secondDown_ = phase != "ended";
+    secondDown_ = phase != TouchPhase::Ended;
     stage.dispatchTouch(phase, stage.contentWidth() - mouse_.x, stage.contentHeight() - mouse_.y, kSecondTouchId, now);
 }
 
@@ -118,35 +118,35 @@ void DesktopHost::pumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-                system_->runtime().system.emit(SystemEvent{"applicationExit", ""});
+                system_->runtime().system.emit(SystemEvent{SystemEventType::ApplicationExit, ""});
                 stopped_ = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouse_ = toContent(e.button.x, e.button.y);
                     mouseDown_ = true;
-                    stage.dispatchTouch("began", mouse_.x, mouse_.y, kMouseTouchId, now);
-                    if (SDL_GetModState() & KMOD_SHIFT) secondFinger("began", now);
+                    stage.dispatchTouch(TouchPhase::Began, mouse_.x, mouse_.y, kMouseTouchId, now);
+                    if (SDL_GetModState() & KMOD_SHIFT) secondFinger(TouchPhase::Began, now);
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (mouseDown_) {
                     mouse_ = toContent(e.motion.x, e.motion.y);
-                    stage.dispatchTouch("moved", mouse_.x, mouse_.y, kMouseTouchId, now);
-                    if (secondDown_) secondFinger("moved", now);
+                    stage.dispatchTouch(TouchPhase::Moved, mouse_.x, mouse_.y, kMouseTouchId, now);
+                    if (secondDown_) secondFinger(TouchPhase::Moved, now);
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouse_ = toContent(e.button.x, e.button.y);
                     mouseDown_ = false;
-                    if (secondDown_) secondFinger("ended", now);
-                    stage.dispatchTouch("ended", mouse_.x, mouse_.y, kMouseTouchId, now);
+                    if (secondDown_) secondFinger(TouchPhase::Ended, now);
+                    stage.dispatchTouch(TouchPhase::Ended, mouse_.x, mouse_.y, kMouseTouchId, now);
                 }
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE) {
-                    system_->runtime().key.emitUntilHandled(KeyEvent{"back", "down"});
+                    system_->runtime().key.emitUntilHandled(KeyEvent{"back", KeyPhase::Down});
                 } else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
                     system_->native().pressReturn();
                 } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
@@ -156,14 +156,14 @@ void DesktopHost::pumpEvents() {
                     fitWindow();
                 } else if ((e.key.keysym.sym == SDLK_LSHIFT || e.key.keysym.sym == SDLK_RSHIFT) && mouseDown_ &&
                            !secondDown_) {
-                    secondFinger("began", now);
+                    secondFinger(TouchPhase::Began, now);
                 }
                 break;
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_ESCAPE) {
-                    system_->runtime().key.emitUntilHandled(KeyEvent{"back", "up"});
+                    system_->runtime().key.emitUntilHandled(KeyEvent{"back", KeyPhase::Up});
                 } else if ((e.key.keysym.sym == SDLK_LSHIFT || e.key.keysym.sym == SDLK_RSHIFT) && secondDown_) {
-                    secondFinger("ended", now);
+                    secondFinger(TouchPhase::Ended, now);
                 }
                 break;
             case SDL_TEXTINPUT:

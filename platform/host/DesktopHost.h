@@ -59,7 +59,7 @@ private:
     int textureW_ = 0, textureH_ = 0;
     double windowScale_ = 1;
     // The second finger (Shift with the mouse down), at the mouse's mirror image.
-    void secondFinger(const std::string& phase, double now);
+    void secondFinger(TouchPhase phase, double now);
     bool mouseDown_ = false;
     std::optional<std::uint64_t> drawnSignature_;
     bool exposed_ = true;  // the window asked to be drawn again (shown, resized)

@@ -137,9 +137,9 @@ std::optional<std::vector<FlowStep>> parseFlow(const std::string& text, std::str
 
 void tapAtPoint(HostControl& host, double x, double y) {
     Stage& stage = host.system().stage();
-    stage.dispatchTouch("began", x, y, kFlowTouchId, host.system().clock().nowMs());
+    stage.dispatchTouch(TouchPhase::Began, x, y, kFlowTouchId, host.system().clock().nowMs());
     host.wait(kTapHoldMs);
-    stage.dispatchTouch("ended", x, y, kFlowTouchId, host.system().clock().nowMs());
+    stage.dispatchTouch(TouchPhase::Ended, x, y, kFlowTouchId, host.system().clock().nowMs());
 }
 
 void tapObject(HostControl& host, const DisplayObject& obj) {
@@ -151,19 +151,19 @@ void dragPath(HostControl& host, double x1, double y1, double x2, double y2, dou
     Stage& stage = host.system().stage();
     Clock& clock = host.system().clock();
     int steps = std::max(1, static_cast<int>(std::ceil(ms / EventLoop::kFrameIntervalMs)));
-    stage.dispatchTouch("began", x1, y1, kFlowTouchId, clock.nowMs());
+    stage.dispatchTouch(TouchPhase::Began, x1, y1, kFlowTouchId, clock.nowMs());
     for (int i = 1; i <= steps; ++i) {
         host.wait(ms / steps);
         double t = static_cast<double>(i) / steps;
-        stage.dispatchTouch("moved", x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, kFlowTouchId, clock.nowMs());
+        stage.dispatchTouch(TouchPhase::Moved, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, kFlowTouchId, clock.nowMs());
     }
-    stage.dispatchTouch("ended", x2, y2, kFlowTouchId, clock.nowMs());
+    stage.dispatchTouch(TouchPhase::Ended, x2, y2, kFlowTouchId, clock.nowMs());
 }
 
 bool pressBack(HostControl& host) {
     auto& key = host.system().runtime().key;
-    bool down = key.emitUntilHandled(KeyEvent{"back", "down"});
-    bool up = key.emitUntilHandled(KeyEvent{"back", "up"});
+    bool down = key.emitUntilHandled(KeyEvent{"back", KeyPhase::Down});
+    bool up = key.emitUntilHandled(KeyEvent{"back", KeyPhase::Up});
     return down || up;
 }
 
@@ -188,7 +188,7 @@ bool FlowRunner::fingerStep(const std::vector<std::string>& a, std::string& reas
             return false;
         }
         fingers_[n] = {v[1], v[2]};
-        stage.dispatchTouch("began", v[1], v[2], id, clock.nowMs());
+        stage.dispatchTouch(platform::TouchPhase::Began, v[1], v[2], id, clock.nowMs());
     } else if (what == "move" && a.size() == 5) {
         if (at == fingers_.end()) {
             reason = "finger " + a[0] + " is not down";
@@ -199,7 +199,7 @@ bool FlowRunner::fingerStep(const std::vector<std::string>& a, std::string& reas
         for (int i = 1; i <= steps; ++i) {
             host_.wait(v[3] / steps);
             const double t = static_cast<double>(i) / steps;
-            stage.dispatchTouch("moved", x1 + (v[1] - x1) * t, y1 + (v[2] - y1) * t, id, clock.nowMs());
+            stage.dispatchTouch(platform::TouchPhase::Moved, x1 + (v[1] - x1) * t, y1 + (v[2] - y1) * t, id, clock.nowMs());
         }
         at->second = {v[1], v[2]};
     } else if (what == "up" && a.size() == 2) {
@@ -207,7 +207,7 @@ bool FlowRunner::fingerStep(const std::vector<std::string>& a, std::string& reas
             reason = "finger " + a[0] + " is not down";
             return false;
         }
-        stage.dispatchTouch("ended", at->second.first, at->second.second, id, clock.nowMs());
+        stage.dispatchTouch(platform::TouchPhase::Ended, at->second.first, at->second.second, id, clock.nowMs());
         fingers_.erase(at);
     } else {
         reason = "finger takes N down X Y, N move X Y MS or N up";
@@ -337,11 +337,11 @@ bool FlowRunner::runStep(const FlowStep& step, std::string& reason) {
         if (!host_.snapshot(path, reason)) return false;
         reason = path;
     } else if (v == "suspend") {
-        sys.runtime().system.emit(SystemEvent{"applicationSuspend", ""});
+        sys.runtime().system.emit(SystemEvent{SystemEventType::ApplicationSuspend, ""});
     } else if (v == "resume") {
-        sys.runtime().system.emit(SystemEvent{"applicationResume", ""});
+        sys.runtime().system.emit(SystemEvent{SystemEventType::ApplicationResume, ""});
     } else if (v == "exit") {
-        sys.runtime().system.emit(SystemEvent{"applicationExit", ""});
+        sys.runtime().system.emit(SystemEvent{SystemEventType::ApplicationExit, ""});
         host_.stop();
     } else if (v == "rotate") {
         sys.rotate();

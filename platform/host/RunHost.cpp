@@ -126,7 +126,7 @@ int runHost(int argc, char** argv, const AppFactory& makeApp) {
     if (opts.position) sys.location().setPosition(opts.position->first, opts.position->second);
     auto app = makeApp();
     app->start(sys);
-    sys.runtime().system.emit(SystemEvent{"applicationStart", ""});
+    sys.runtime().system.emit(SystemEvent{SystemEventType::ApplicationStart, ""});
 
     int code = 0;
     if (!opts.flowFile.empty()) {
@@ -136,7 +136,7 @@ int runHost(int argc, char** argv, const AppFactory& makeApp) {
     } else {
         code = host->idle() ? 0 : 1;
     }
-    if (!host->stopped()) sys.runtime().system.emit(SystemEvent{"applicationExit", ""});
+    if (!host->stopped()) sys.runtime().system.emit(SystemEvent{SystemEventType::ApplicationExit, ""});
     // The app holds handles into the system: it goes first.
     app.reset();
     host.reset();

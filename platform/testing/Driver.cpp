@@ -30,7 +30,7 @@ Driver::Driver(const AppFactory& makeApp, DriverOptions options) : root_(makeTem
     if (options.beforeStart) options.beforeStart(host_->system());
     app_ = makeApp();
     app_->start(host_->system());
-    host_->system().runtime().system.emit(SystemEvent{"applicationStart", ""});
+    host_->system().runtime().system.emit(SystemEvent{SystemEventType::ApplicationStart, ""});
     host_->wait(0);
 }
 

@@ -122,7 +122,7 @@ void Button::releaseHold() {
 bool Button::handleTouch(TouchEvent& ev) {
     auto life = lifeToken();
     Stage& stage = ctx_.display.stage();
-    if (ev.phase == "began") {
+    if (ev.phase == TouchPhase::Began) {
         if (heldTouch_ && stage.focusOf(*heldTouch_) == this) return true;  // one finger at a time
         heldTouch_ = ev.id;
         stage.setFocus(this, ev.id);
@@ -137,7 +137,7 @@ bool Button::handleTouch(TouchEvent& ev) {
     }
     if (!heldTouch_ || *heldTouch_ != ev.id) return true;
 
-    if (ev.phase == "moved") {
+    if (ev.phase == TouchPhase::Moved) {
         if (shouldHandOver(ev)) {
             TouchEvent handed = ev;
             handed.target = this;
@@ -150,8 +150,8 @@ bool Button::handleTouch(TouchEvent& ev) {
         if (onEvent) onEvent(*this, ev);
         return true;
     }
-    if (ev.phase == "ended" || ev.phase == "cancelled") {
-        const bool released = ev.phase == "ended" && contains(ev);
+    if (ev.phase == TouchPhase::Ended || ev.phase == TouchPhase::Cancelled) {
+        const bool released = ev.phase == TouchPhase::Ended && contains(ev);
         releaseHold();
         if (!enabled_) return true;
         if (onEvent) {

@@ -111,7 +111,7 @@ bool ScrollView::scrollTo(std::string_view edge, double timeMs, std::function<vo
     return true;
 }
 
-bool ScrollView::notify(const std::string& phase, const TouchEvent& ev) {
+bool ScrollView::notify(TouchPhase phase, const TouchEvent& ev) {
     if (!onScroll) return true;
     auto life = lifeToken();
     onScroll(ScrollEvent{phase, ev.x, ev.y, ev.xStart, ev.yStart, ev.timeMs, ev.id, getContentPosition(), this});
@@ -126,7 +126,7 @@ bool ScrollView::travelsOnFreeAxis(const TouchEvent& ev) const {
 
 bool ScrollView::handleTouch(TouchEvent& ev) {
     auto life = lifeToken();
-    if (ev.phase == "began") {
+    if (ev.phase == TouchPhase::Began) {
         // One finger drives the view (a second one is swallowed); a finger whose
         // touch was lost no longer counts.
         if (drag_ && touchStage().focusOf(drag_->id) == this) return true;
@@ -135,12 +135,12 @@ bool ScrollView::handleTouch(TouchEvent& ev) {
         touchStage().setFocus(this, ev.id);
         pressBegan(ev, caught);
         if (life.expired()) return true;
-        notify("began", ev);
+        notify(TouchPhase::Began, ev);
         return true;
     }
     if (!drag_ || drag_->id != ev.id) return false;
 
-    if (ev.phase == "moved") {
+    if (ev.phase == TouchPhase::Moved) {
         if (!drag_->dragging && travelsOnFreeAxis(ev)) {
             drag_->dragging = true;
             showScrollBar();
@@ -148,11 +148,11 @@ bool ScrollView::handleTouch(TouchEvent& ev) {
             if (life.expired() || !drag_) return true;
         }
         if (drag_->dragging) dragTo(ev);
-        notify("moved", ev);
+        notify(TouchPhase::Moved, ev);
         return true;
     }
-    if (ev.phase == "ended" || ev.phase == "cancelled") {
-        const bool ended = ev.phase == "ended";
+    if (ev.phase == TouchPhase::Ended || ev.phase == TouchPhase::Cancelled) {
+        const bool ended = ev.phase == TouchPhase::Ended;
         if (drag_->dragging) {
             if (ended) dragTo(ev);
             Point velocity = ended ? releaseVelocity() : Point{0, 0};
@@ -167,7 +167,7 @@ bool ScrollView::handleTouch(TouchEvent& ev) {
             }
             if (life.expired()) return true;
         }
-        notify("ended", ev);
+        notify(TouchPhase::Ended, ev);
         return true;
     }
     return false;
@@ -183,14 +183,14 @@ void ScrollView::takeFocus(const TouchEvent& ev) {
 
     if (DisplayObject* c = child.get(); c && c != this) {
         TouchEvent cancel = ev;
-        cancel.phase = "cancelled";
+        cancel.phase = TouchPhase::Cancelled;
         cancel.target = c;
         c->touch.emitUntilHandled(cancel);
         if (life.expired() || !drag_ || drag_->id != ev.id) return;
     }
-    if (!notify("began", ev) || !drag_) return;
+    if (!notify(TouchPhase::Began, ev) || !drag_) return;
     dragTo(ev);
-    notify("moved", ev);
+    notify(TouchPhase::Moved, ev);
 }
 
 double ScrollView::stretch(double raw, double lo, double hi) const {

@@ -30,7 +30,7 @@ class ScrollView;
 
 // What the scroll listener hears of the finger that drives the view.
 struct ScrollEvent {
-    std::string phase;  // "began", "moved", "ended" (a cancelled touch ends too)
+    TouchPhase phase = TouchPhase::Began;  // never Cancelled: a cancelled touch ends too
     double x = 0, y = 0;            // the finger, in content (stage) coordinates
     double xStart = 0, yStart = 0;  // where the finger went down
     double timeMs = 0;
@@ -163,7 +163,7 @@ private:
     bool stopMotion();
     void onFrame(double nowMs);
     // Tells the listener; false when the listener destroyed the view.
-    bool notify(const std::string& phase, const TouchEvent& ev);
+    bool notify(TouchPhase phase, const TouchEvent& ev);
 
     WidgetContext ctx_;
     ScrollViewOptions opts_;

@@ -105,25 +105,20 @@ double Slider::valueAt(const TouchEvent& ev) const {
 
 bool Slider::handleTouch(TouchEvent& ev) {
     Stage& stage = ctx_.display.stage();
-    std::string phase;
-    if (ev.phase == "began") {
+    TouchPhase phase = ev.phase;
+    if (ev.phase == TouchPhase::Began) {
         if (heldTouch_ && stage.focusOf(*heldTouch_) == this) return true;  // one finger at a time
         heldTouch_ = ev.id;
         stage.setFocus(this, ev.id);
-        phase = "began";
     } else if (!heldTouch_ || *heldTouch_ != ev.id) {
         return false;
-    } else if (ev.phase == "moved") {
-        phase = "moved";
-    } else if (ev.phase == "ended" || ev.phase == "cancelled") {
+    } else if (ev.phase == TouchPhase::Ended || ev.phase == TouchPhase::Cancelled) {
         heldTouch_.reset();
         if (stage.focusOf(ev.id) == this) stage.setFocus(nullptr, ev.id);
-        phase = "ended";
-    } else {
-        return false;
+        phase = TouchPhase::Ended;
     }
     // A cancelled touch leaves the handle where the last move put it.
-    if (ev.phase != "cancelled") setValue(valueAt(ev));
+    if (ev.phase != TouchPhase::Cancelled) setValue(valueAt(ev));
     if (onChange) onChange(SliderEvent{phase, value_, this});
     return true;
 }

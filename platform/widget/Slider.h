@@ -24,8 +24,8 @@ namespace platform {
 class Slider;
 
 struct SliderEvent {
-    std::string phase;  // "began", "moved", "ended" (a cancelled touch ends too)
-    double value = 0;   // 0 to 100
+    TouchPhase phase = TouchPhase::Began;  // never Cancelled: a cancelled touch ends too
+    double value = 0;                      // 0 to 100
     Slider* target = nullptr;
 };
 

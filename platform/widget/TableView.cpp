@@ -27,6 +27,18 @@ void paintFill(Rect& fill, const std::optional<Color>& color) {
 }
 }  // namespace
 
+std::string_view rowTouchPhaseName(RowTouchPhase phase) {
+    switch (phase) {
+        case RowTouchPhase::Press: return "press";
+        case RowTouchPhase::Tap: return "tap";
+        case RowTouchPhase::Release: return "release";
+        case RowTouchPhase::SwipeLeft: return "swipeLeft";
+        case RowTouchPhase::SwipeRight: return "swipeRight";
+        case RowTouchPhase::Cancelled: return "cancelled";
+    }
+    return "";
+}
+
 TableView::TableView(WidgetContext ctx, const TableViewOptions& opts) : ScrollView(ctx, upAndDownOnly(opts)) {
     name = "tableView";
 }
@@ -202,7 +214,7 @@ std::optional<size_t> TableView::rowAtPoint(double x, double y) const {
     return static_cast<size_t>(std::prev(after) - rows_.begin());
 }
 
-void TableView::sendRowTouch(const std::string& phase, size_t i) {
+void TableView::sendRowTouch(RowTouchPhase phase, size_t i) {
     if (!onRowTouch) return;
     const Row& r = *rows_[i];
     onRowTouch(RowTouchEvent{this, phase, i + 1, r.group, r.params.params});
@@ -228,7 +240,7 @@ void TableView::showPress() {
     }
     press_->shown = true;
     showPressed(*i, true);
-    sendRowTouch("press", *i);
+    sendRowTouch(RowTouchPhase::Press, *i);
 }
 
 void TableView::cancelPress() {
@@ -239,7 +251,7 @@ void TableView::cancelPress() {
     auto i = indexOfRow(p.rowId);
     if (!i || !p.shown) return;
     showPressed(*i, false);
-    sendRowTouch("cancelled", *i);
+    sendRowTouch(RowTouchPhase::Cancelled, *i);
 }
 
 void TableView::dragStarted() { cancelPress(); }
@@ -256,11 +268,11 @@ void TableView::pressEnded(const TouchEvent& ev) {
     if (p.shown) showPressed(*i, false);
     const double dx = ev.x - ev.xStart;
     if (std::abs(dx) >= kSwipeTravel) {
-        sendRowTouch(dx < 0 ? "swipeLeft" : "swipeRight", *i);
+        sendRowTouch(dx < 0 ? RowTouchPhase::SwipeLeft : RowTouchPhase::SwipeRight, *i);
     } else if (rowAtPoint(ev.x, ev.y) != i) {
-        if (p.shown) sendRowTouch("cancelled", *i);
+        if (p.shown) sendRowTouch(RowTouchPhase::Cancelled, *i);
     } else {
-        sendRowTouch(p.shown ? "release" : "tap", *i);
+        sendRowTouch(p.shown ? RowTouchPhase::Release : RowTouchPhase::Tap, *i);
     }
 }
 

@@ -3,11 +3,11 @@
 // a group of its own) only when it comes near the window and is released again when
 // it lies far out of it, so a list of many rows costs only the rows on show.
 //
-// Row touches: the row under a finger is pressed after kPressDelayMs (phase "press",
-// its pressed colour); lifting the finger on it sends one "release" (after a press)
-// or one "tap" (lifted before the press showed), never both. A finger that travels
-// sideways by kSwipeTravel sends "swipeLeft" or "swipeRight" instead. A touch that
-// turns into a scroll sends "cancelled" when its press had shown, else nothing.
+// Row touches: the row under a finger is pressed after kPressDelayMs (Press, its
+// pressed colour); lifting the finger on it sends one Release (after a press) or one
+// Tap (lifted before the press showed), never both. A finger that travels sideways
+// by kSwipeTravel sends SwipeLeft or SwipeRight instead. A touch that turns into a
+// scroll sends Cancelled when its press had shown, else nothing.
 // Category rows are headings: they are drawn like the others but take no row touch.
 #include <cstdint>
 #include <functional>
@@ -42,11 +42,16 @@ struct RowRenderEvent {
     const nlohmann::json& params;
 };
 
+enum class RowTouchPhase { Press, Tap, Release, SwipeLeft, SwipeRight, Cancelled };
+
+// "press", "tap", "release", "swipeLeft", "swipeRight", "cancelled": the names logs and records use.
+std::string_view rowTouchPhaseName(RowTouchPhase phase);
+
 struct RowTouchEvent {
     TableView* view;
-    std::string phase;  // "press", "tap", "release", "swipeLeft", "swipeRight", "cancelled"
-    size_t index;       // from 1
-    Group* row;         // the live row group
+    RowTouchPhase phase;
+    size_t index;  // from 1
+    Group* row;    // the live row group
     nlohmann::json params{};  // a copy: the callback may delete the row
 };
 
@@ -121,12 +126,12 @@ private:
     void releaseRow(size_t i);
     void showPressed(size_t i, bool pressed);
     void showPress();
-    // Forgets the press; tells the app "cancelled" when it had shown.
+    // Forgets the press; tells the app Cancelled when it had shown.
     void cancelPress();
     std::optional<size_t> indexOfRow(std::uint64_t id) const;
     std::optional<size_t> rowAtPoint(double x, double y) const;
     void updateScrollHeight();
-    void sendRowTouch(const std::string& phase, size_t i);
+    void sendRowTouch(RowTouchPhase phase, size_t i);
 
     // Rows keep their address, so a callback may add rows while one is being drawn.
     std::vector<std::unique_ptr<Row>> rows_;

@@ -64,7 +64,7 @@ int runGuide(const fs::path& dataRoot, int readyFd) {
     }
     auto app = valdoria::makeGuide();
     app->start(host.system());
-    host.system().runtime().system.emit(platform::SystemEvent{"applicationStart", ""});
+    host.system().runtime().system.emit(platform::SystemEvent{platform::SystemEventType::ApplicationStart, ""});
     for (int i = 0; i < 100 && host.system().scenes().currentSceneName() != "screens.home"; ++i) host.wait(50);
     if (host.system().scenes().currentSceneName() != "screens.home") return 3;
     host.idle();

@@ -64,7 +64,7 @@ int runChild(const fs::path& dataRoot, int reportFd) {
     auto host = std::make_unique<platform::HeadlessHost>(config, start);
     auto app = valdoria::makeGuide();
     app->start(host->system());
-    host->system().runtime().system.emit(platform::SystemEvent{"applicationStart", ""});
+    host->system().runtime().system.emit(platform::SystemEvent{platform::SystemEventType::ApplicationStart, ""});
     host->wait(0);
     if (host->system().scenes().currentSceneName() != "screens.home") return 3;
     platform::Frame frame = host->renderFrame();

@@ -125,15 +125,15 @@ void BM_MapPanFrame(benchmark::State& state) {
     platform::Stage& stage = s.d.sys().stage();
     const double y = 400;
     double x = 500, dir = kPanStep;
-    stage.dispatchTouch("began", x, y, 1, 0);
+    stage.dispatchTouch(platform::TouchPhase::Began, x, y, 1, 0);
     for (auto _ : state) {
         x += dir;
         if (x > 700 || x < 300) dir = -dir;
-        stage.dispatchTouch("moved", x, y, 1, 0);
+        stage.dispatchTouch(platform::TouchPhase::Moved, x, y, 1, 0);
         s.draw();
         benchmark::DoNotOptimize(s.frame.data());
     }
-    stage.dispatchTouch("ended", x, y, 1, 0);
+    stage.dispatchTouch(platform::TouchPhase::Ended, x, y, 1, 0);
     state.counters["tiles"] = static_cast<double>(s.mgr().engine()->loadedTiles());
     state.counters["pins"] = kPins;
 }

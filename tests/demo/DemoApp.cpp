@@ -178,7 +178,7 @@ public:
             if (k.keyName != "back") return false;
             auto* second = dynamic_cast<SecondScene*>(sys.scenes().getScene("demo.second"));
             if (!second || sys.scenes().currentSceneName() != "demo.second") return false;
-            if (k.phase == "up") second->goBack();
+            if (k.phase == KeyPhase::Up) second->goBack();
             return true;
         });
         sys.scenes().gotoScene("demo.home");

@@ -51,7 +51,7 @@ TEST(DevicePresets, EachPresetIsTheClassItIsNamedFor) {
             EXPECT_EQ(d->pixelWidth, landscape ? c.pixelH : c.pixelW);
             EXPECT_EQ(d->pixelHeight, landscape ? c.pixelW : c.pixelH);
             EXPECT_DOUBLE_EQ(d->pixelScale, c.pixelW / c.contentW);
-            EXPECT_EQ(d->orientation, landscape ? "landscapeRight" : "portrait");
+            EXPECT_EQ(d->orientation, landscape ? Orientation::LandscapeRight : Orientation::Portrait);
             EXPECT_EQ(deviceClass(*d), c.expectedClass);
         }
     }
@@ -62,7 +62,7 @@ TEST(DevicePresets, EachPresetIsTheClassItIsNamedFor) {
 TEST(DeviceInfo, RotatingSwapsTheScreenAndTurnsBack) {
     DeviceInfo phone = *presetByName("phone");
     DeviceInfo turned = phone.rotated();
-    EXPECT_EQ(turned.orientation, "landscapeRight");
+    EXPECT_EQ(turned.orientation, Orientation::LandscapeRight);
     EXPECT_TRUE(turned.isLandscape());
     EXPECT_EQ(turned.contentWidth, 568);
     EXPECT_EQ(turned.pixelHeight, 640);
@@ -70,7 +70,7 @@ TEST(DeviceInfo, RotatingSwapsTheScreenAndTurnsBack) {
     EXPECT_EQ(turned.model, phone.model);
 
     DeviceInfo back = turned.rotated();
-    EXPECT_EQ(back.orientation, "portrait");
+    EXPECT_EQ(back.orientation, Orientation::Portrait);
     EXPECT_EQ(back.contentWidth, phone.contentWidth);
     EXPECT_EQ(back.pixelWidth, phone.pixelWidth);
     EXPECT_EQ(back.inchesHeight, phone.inchesHeight);

@@ -117,24 +117,24 @@ TEST(DisplayTree, TouchesGoToTheTopListenerUntilHandledAndFollowFocus) {
     Rect* top = addRect(stage.sceneLayer(), 50, 50, 100, 100, "top");
     std::vector<std::string> log;
     auto hu = under->touch.connect([&](TouchEvent& e) {
-        log.push_back("under " + e.phase);
+        log.push_back("under " + std::string(touchPhaseName(e.phase)));
         return true;
     });
     bool topHandles = false;
     auto ht = top->touch.connect([&](TouchEvent& e) {
-        log.push_back("top " + e.phase);
-        if (e.phase == "began" && topHandles) stage.setFocus(e.target, e.id);
+        log.push_back("top " + std::string(touchPhaseName(e.phase)));
+        if (e.phase == TouchPhase::Began && topHandles) stage.setFocus(e.target, e.id);
         return topHandles;
     });
 
-    stage.dispatchTouch("began", 50, 50, 1, 0);
+    stage.dispatchTouch(TouchPhase::Began, 50, 50, 1, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"top began", "under began"}));
 
     log.clear();
     topHandles = true;
-    stage.dispatchTouch("began", 50, 50, 2, 0);
-    stage.dispatchTouch("moved", 300, 400, 2, 10);  // far outside: the focus still gets it
-    stage.dispatchTouch("ended", 300, 400, 2, 20);
+    stage.dispatchTouch(TouchPhase::Began, 50, 50, 2, 0);
+    stage.dispatchTouch(TouchPhase::Moved, 300, 400, 2, 10);  // far outside: the focus still gets it
+    stage.dispatchTouch(TouchPhase::Ended, 300, 400, 2, 20);
     EXPECT_EQ(log, (std::vector<std::string>{"top began", "top moved", "top ended"}));
     EXPECT_EQ(stage.focusOf(2), nullptr);  // the focus ends with its touch
 }
@@ -147,13 +147,13 @@ TEST(DisplayTree, TapsNeedAFingerThatStaysAndSurviveTheirTargetGoing) {
         ++taps;
         return true;
     });
-    stage.dispatchTouch("began", 50, 50, 1, 0);
-    stage.dispatchTouch("moved", 50 + Stage::kTapSlop, 50, 1, 5);
-    stage.dispatchTouch("ended", 50 + Stage::kTapSlop, 50, 1, 10);
+    stage.dispatchTouch(TouchPhase::Began, 50, 50, 1, 0);
+    stage.dispatchTouch(TouchPhase::Moved, 50 + Stage::kTapSlop, 50, 1, 5);
+    stage.dispatchTouch(TouchPhase::Ended, 50 + Stage::kTapSlop, 50, 1, 10);
     EXPECT_EQ(taps, 1);
-    stage.dispatchTouch("began", 50, 50, 1, 0);
-    stage.dispatchTouch("moved", 51 + Stage::kTapSlop, 50, 1, 5);
-    stage.dispatchTouch("ended", 50, 50, 1, 10);  // it travelled, even though it came back
+    stage.dispatchTouch(TouchPhase::Began, 50, 50, 1, 0);
+    stage.dispatchTouch(TouchPhase::Moved, 51 + Stage::kTapSlop, 50, 1, 5);
+    stage.dispatchTouch(TouchPhase::Ended, 50, 50, 1, 10);  // it travelled, even though it came back
     EXPECT_EQ(taps, 1);
 
     // A listener that removes its own object mid-dispatch leaves nothing dangling.
@@ -162,8 +162,8 @@ TEST(DisplayTree, TapsNeedAFingerThatStaysAndSurviveTheirTargetGoing) {
         e.target->removeSelf();
         return false;
     });
-    stage.dispatchTouch("began", 50, 50, 3, 0);
-    stage.dispatchTouch("ended", 50, 50, 3, 10);
+    stage.dispatchTouch(TouchPhase::Began, 50, 50, 3, 0);
+    stage.dispatchTouch(TouchPhase::Ended, 50, 50, 3, 10);
     EXPECT_EQ(taps, 2);
     EXPECT_EQ(stage.sceneLayer().numChildren(), 1u);
 }
@@ -176,7 +176,7 @@ TEST(DisplayTree, ATapGoesToWhatLayUnderTheFingerNotToWhatItsLiftBroughtUp) {
     platform::Handle raisedTap;
     // The button opens something over itself as the finger lifts, as a button that shows an alert.
     auto opens = button->touch.connect([&](TouchEvent& e) {
-        if (e.phase == "ended" && !raised) {
+        if (e.phase == TouchPhase::Ended && !raised) {
             raised = addRect(stage.sceneLayer(), 50, 50, 100, 100, "raised");
             raisedTap = raised->tap.connect([&](TapEvent&) {
                 ++raisedTaps;
@@ -189,12 +189,12 @@ TEST(DisplayTree, ATapGoesToWhatLayUnderTheFingerNotToWhatItsLiftBroughtUp) {
         ++buttonTaps;
         return true;
     });
-    stage.dispatchTouch("began", 60, 60, 1, 0);
-    stage.dispatchTouch("ended", 60, 60, 1, 10);
+    stage.dispatchTouch(TouchPhase::Began, 60, 60, 1, 0);
+    stage.dispatchTouch(TouchPhase::Ended, 60, 60, 1, 10);
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(raisedTaps, 0) << "the finger that opened it does not press it";
     EXPECT_EQ(buttonTaps, 1);
-    stage.dispatchTouch("began", 60, 60, 2, 20);
-    stage.dispatchTouch("ended", 60, 60, 2, 30);
+    stage.dispatchTouch(TouchPhase::Began, 60, 60, 2, 20);
+    stage.dispatchTouch(TouchPhase::Ended, 60, 60, 2, 30);
     EXPECT_EQ(raisedTaps, 1) << "the next one does";
 }

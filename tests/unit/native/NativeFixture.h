@@ -46,8 +46,8 @@ struct NativeFixture : ::testing::Test {
     NativeUI ui{display, loop, recorder};
 
     void tapAt(Point p, int finger = 1) {
-        stage.dispatchTouch("began", p.x, p.y, finger, clock.nowMs());
-        stage.dispatchTouch("ended", p.x, p.y, finger, clock.nowMs());
+        stage.dispatchTouch(platform::TouchPhase::Began, p.x, p.y, finger, clock.nowMs());
+        stage.dispatchTouch(platform::TouchPhase::Ended, p.x, p.y, finger, clock.nowMs());
     }
     static Point centreOf(const DisplayObject& obj) {
         Bounds b = obj.contentBounds();

@@ -15,7 +15,7 @@ Rect* touchCounter(Group& parent, double x, double y, double w, double h, int& c
     r->x = x;
     r->y = y;
     listener = r->touch.connect([&count](TouchEvent& e) {
-        if (e.phase == "began") ++count;
+        if (e.phase == TouchPhase::Began) ++count;
         return true;
     });
     return r;
@@ -37,8 +37,8 @@ protected:
     }
 
     void tapAt(double x, double y) {
-        stage.dispatchTouch("began", x, y, 1, clock.nowMs());
-        stage.dispatchTouch("ended", x, y, 1, clock.nowMs());
+        stage.dispatchTouch(TouchPhase::Began, x, y, 1, clock.nowMs());
+        stage.dispatchTouch(TouchPhase::Ended, x, y, 1, clock.nowMs());
     }
 
     int backgroundTouches = 0, buttonTouches = 0;

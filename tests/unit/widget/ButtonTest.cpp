@@ -17,7 +17,7 @@ protected:
         Button* b = widgets.newButton(parent, opts);
         b->onPress = [this](Button&) { ++presses; };
         b->onRelease = [this](Button&) { ++releases; };
-        b->onEvent = [this](Button&, const TouchEvent& ev) { phases.push_back(ev.phase); };
+        b->onEvent = [this](Button&, const TouchEvent& ev) { phases.emplace_back(touchPhaseName(ev.phase)); };
         return b;
     }
     // A view over the whole stage top with room to scroll both ways.
@@ -34,26 +34,26 @@ protected:
 
 TEST_F(ButtonTest, ReleasesOnceOnlyWhenTheFingerLiftsOnIt) {
     Button* b = makeButton(nullptr);
-    touch("began", 100, 70);
+    touch(TouchPhase::Began, 100, 70);
     EXPECT_TRUE(b->isOver());
-    touch("ended", 100, 70);
+    touch(TouchPhase::Ended, 100, 70);
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(releases, 1);
     EXPECT_FALSE(b->isOver());
 
     // Off and back on: the look follows the finger, one release.
-    touch("began", 100, 70);
-    touch("moved", 250, 200);
+    touch(TouchPhase::Began, 100, 70);
+    touch(TouchPhase::Moved, 250, 200);
     EXPECT_FALSE(b->isOver());
-    touch("moved", 100, 70);
+    touch(TouchPhase::Moved, 100, 70);
     EXPECT_TRUE(b->isOver());
-    touch("ended", 150, 90);  // the corner counts as on it
+    touch(TouchPhase::Ended, 150, 90);  // the corner counts as on it
     EXPECT_EQ(releases, 2);
 
     // Off and lifted outside: no release.
-    touch("began", 100, 70);
-    touch("moved", 250, 200);
-    touch("ended", 250, 200);
+    touch(TouchPhase::Began, 100, 70);
+    touch(TouchPhase::Moved, 250, 200);
+    touch(TouchPhase::Ended, 250, 200);
     EXPECT_EQ(releases, 2);
     EXPECT_FALSE(b->isOver());
     EXPECT_EQ(presses, 3);
@@ -62,10 +62,10 @@ TEST_F(ButtonTest, ReleasesOnceOnlyWhenTheFingerLiftsOnIt) {
 
 TEST_F(ButtonTest, SecondFingerDoesNotPressAgain) {
     makeButton(nullptr);
-    touch("began", 100, 70, 1);
-    touch("began", 110, 70, 2);
-    touch("ended", 110, 70, 2);
-    touch("ended", 100, 70, 1);
+    touch(TouchPhase::Began, 100, 70, 1);
+    touch(TouchPhase::Began, 110, 70, 2);
+    touch(TouchPhase::Ended, 110, 70, 2);
+    touch(TouchPhase::Ended, 100, 70, 1);
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(releases, 1);
 }
@@ -83,8 +83,8 @@ TEST_F(ButtonTest, InAScrollViewATravelOfMoreThanTenHandsTheTouchOver) {
         ScrollView* view = makeView();
         Button* b = makeButton(view, {.scrollParent = view});
 
-        touch("began", 100, 70);
-        touch("moved", 100 + c.dx, 70 + c.dy);
+        touch(TouchPhase::Began, 100, 70);
+        touch(TouchPhase::Moved, 100 + c.dx, 70 + c.dy);
         if (c.handsOver) {
             EXPECT_EQ(phases, (std::vector<std::string>{"began", "cancelled"}));
             EXPECT_FALSE(b->isOver());
@@ -92,16 +92,16 @@ TEST_F(ButtonTest, InAScrollViewATravelOfMoreThanTenHandsTheTouchOver) {
             EXPECT_EQ(stage.focusOf(1), view);
             EXPECT_EQ(view->getContentPosition().x, c.dx);
             EXPECT_EQ(view->getContentPosition().y, c.dy);
-            touch("moved", 100 + c.dx, 70 + c.dy - 40);
+            touch(TouchPhase::Moved, 100 + c.dx, 70 + c.dy - 40);
             EXPECT_EQ(view->getContentPosition().y, c.dy - 40) << "the view keeps scrolling with the finger";
-            touch("ended", 100 + c.dx, 70 + c.dy - 40);
+            touch(TouchPhase::Ended, 100 + c.dx, 70 + c.dy - 40);
             EXPECT_EQ(releases, 0);
         } else {
             EXPECT_EQ(phases, (std::vector<std::string>{"began", "moved"}));
             EXPECT_TRUE(b->isOver());
             EXPECT_EQ(view->getContentPosition().x, 0);
             EXPECT_EQ(view->getContentPosition().y, 0);
-            touch("ended", 100 + c.dx, 70 + c.dy);
+            touch(TouchPhase::Ended, 100 + c.dx, 70 + c.dy);
             EXPECT_EQ(releases, 1);
         }
         runFor(1000);
@@ -112,17 +112,17 @@ TEST_F(ButtonTest, InAScrollViewATravelOfMoreThanTenHandsTheTouchOver) {
 TEST_F(ButtonTest, VerticalOnlyHandOverKeepsASidewaysPress) {
     ScrollView* view = makeView();
     Button* b = makeButton(view, {.scrollParent = view, .handOverVerticalOnly = true});
-    touch("began", 100, 70);
-    touch("moved", 60, 70);
+    touch(TouchPhase::Began, 100, 70);
+    touch(TouchPhase::Moved, 60, 70);
     EXPECT_TRUE(b->isHeld());
-    touch("ended", 60, 70);
+    touch(TouchPhase::Ended, 60, 70);
     EXPECT_EQ(releases, 1);
 
-    touch("began", 100, 70);
-    touch("moved", 100, 59);
+    touch(TouchPhase::Began, 100, 70);
+    touch(TouchPhase::Moved, 100, 59);
     EXPECT_FALSE(b->isHeld());
     EXPECT_EQ(stage.focusOf(1), view);
-    touch("ended", 100, 59);
+    touch(TouchPhase::Ended, 100, 59);
     EXPECT_EQ(releases, 1);
 }
 
@@ -136,34 +136,34 @@ TEST_F(ButtonTest, DisabledButtonConsumesItsTouchesAndCallsNothing) {
     Button* b = makeButton(nullptr, {.isEnabled = false});
     EXPECT_EQ(b->labelText()->alpha, Button::kDisabledAlpha);
 
-    touch("began", 100, 70);
+    touch(TouchPhase::Began, 100, 70);
     EXPECT_FALSE(b->isOver());
-    touch("ended", 100, 70);
+    touch(TouchPhase::Ended, 100, 70);
     EXPECT_EQ(beneath, 0);
     EXPECT_EQ(presses + releases, 0);
     EXPECT_TRUE(phases.empty());
 
     b->setEnabled(true);
     EXPECT_EQ(b->labelText()->alpha, 1);
-    touch("began", 100, 70);
-    touch("ended", 100, 70);
+    touch(TouchPhase::Began, 100, 70);
+    touch(TouchPhase::Ended, 100, 70);
     EXPECT_EQ(releases, 1);
 }
 
 TEST_F(ButtonTest, DisabledButtonStillLetsItsScrollViewScroll) {
     ScrollView* view = makeView();
     makeButton(view, {.scrollParent = view, .isEnabled = false});
-    touch("began", 100, 70);
-    touch("moved", 100, 30);
+    touch(TouchPhase::Began, 100, 70);
+    touch(TouchPhase::Moved, 100, 30);
     EXPECT_EQ(view->getContentPosition().y, -40);
-    touch("ended", 100, 30);
+    touch(TouchPhase::Ended, 100, 30);
 }
 
 TEST_F(ButtonTest, ReleaseMayRemoveTheButton) {
     Button* b = makeButton(nullptr);
     b->onRelease = [](Button& self) { self.removeSelf(); };
-    touch("began", 100, 70);
-    touch("ended", 100, 70);
+    touch(TouchPhase::Began, 100, 70);
+    touch(TouchPhase::Ended, 100, 70);
     EXPECT_EQ(stage.sceneLayer().numChildren(), 0u);
 }
 
@@ -176,10 +176,10 @@ TEST_F(ButtonTest, PicturesSwapWhilePressed) {
     auto* over = static_cast<Image*>(b->child(1));
     EXPECT_EQ(normal->frame(), 1u);
     EXPECT_EQ(over->frame(), 2u);
-    touch("began", 20, 15);
+    touch(TouchPhase::Began, 20, 15);
     EXPECT_FALSE(normal->isVisible);
     EXPECT_TRUE(over->isVisible);
-    touch("ended", 20, 15);
+    touch(TouchPhase::Ended, 20, 15);
     EXPECT_TRUE(normal->isVisible);
     EXPECT_FALSE(over->isVisible);
 
@@ -187,9 +187,9 @@ TEST_F(ButtonTest, PicturesSwapWhilePressed) {
     Button* single = widgets.newButton(nullptr, {.left = 200, .defaultFile = "icons/go.png"});
     EXPECT_EQ(images.loaded.back(), "/resource/icons/go.png");
     auto* picture = static_cast<Image*>(single->child(0));
-    touch("began", 210, 10);
+    touch(TouchPhase::Began, 210, 10);
     EXPECT_EQ(picture->tint, Button::kPictureOverShade);
-    touch("ended", 210, 10);
+    touch(TouchPhase::Ended, 210, 10);
     EXPECT_EQ(picture->tint, (Color{1, 1, 1, 1}));
 }
 

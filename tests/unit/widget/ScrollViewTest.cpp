@@ -14,25 +14,25 @@ protected:
         opts.width = opts.height = 300;
         if (opts.scrollHeight == 0) opts.scrollHeight = 1000;
         auto* view = widgets.newScrollView(nullptr, opts);
-        view->onScroll = [this](const ScrollEvent& e) { phases.push_back(e.phase); };
+        view->onScroll = [this](const ScrollEvent& e) { phases.emplace_back(touchPhaseName(e.phase)); };
         return view;
     }
     // A drag that pauses before lifting, so that it leaves no speed behind.
     void slowDrag(double x0, double y0, double x1, double y1) {
-        touch("began", x0, y0);
-        touch("moved", (x0 + x1) / 2, (y0 + y1) / 2);
-        touch("moved", x1, y1);
+        touch(TouchPhase::Began, x0, y0);
+        touch(TouchPhase::Moved, (x0 + x1) / 2, (y0 + y1) / 2);
+        touch(TouchPhase::Moved, x1, y1);
         runFor(200);
-        touch("ended", x1, y1);
+        touch(TouchPhase::Ended, x1, y1);
     }
     // Frame-paced moves of dy each, then a lift at once: a flick.
     void flick(double x, double y, double dy, int moves) {
-        touch("began", x, y);
+        touch(TouchPhase::Began, x, y);
         for (int i = 1; i <= moves; ++i) {
             frame();
-            touch("moved", x, y + dy * i);
+            touch(TouchPhase::Moved, x, y + dy * i);
         }
-        touch("ended", x, y + dy * moves);
+        touch(TouchPhase::Ended, x, y + dy * moves);
     }
 
     std::vector<std::string> phases;
@@ -43,16 +43,16 @@ TEST_F(ScrollViewTest, ContentFollowsTheFingerFromItsStartOncePastTheSlop) {
     opts.horizontalScrollDisabled = true;
     auto* view = tallView(opts);
 
-    touch("began", 100, 200);
-    touch("moved", 100, 192);
+    touch(TouchPhase::Began, 100, 200);
+    touch(TouchPhase::Moved, 100, 192);
     EXPECT_EQ(view->getContentPosition().y, 0) << "within the slop nothing moves";
-    touch("moved", 100, 150);
+    touch(TouchPhase::Moved, 100, 150);
     EXPECT_EQ(view->getContentPosition().y, -50) << "the whole travel counts, not only the part past the slop";
-    touch("moved", 160, 100);
+    touch(TouchPhase::Moved, 160, 100);
     EXPECT_EQ(view->getContentPosition().x, 0) << "sideways scrolling is off";
     EXPECT_EQ(view->getContentPosition().y, -100);
     runFor(200);
-    touch("ended", 160, 100);
+    touch(TouchPhase::Ended, 160, 100);
     runFor(1000);
     EXPECT_EQ(view->getContentPosition().y, -100);
     EXPECT_FALSE(view->isMoving());
@@ -71,11 +71,11 @@ TEST_F(ScrollViewTest, DragPastAnEndStretchesThenSpringsBackToIt) {
         ScrollViewOptions opts;
         opts.isBounceEnabled = c.bounce;
         auto* view = tallView(opts);
-        touch("began", 100, 200);
-        touch("moved", 100, 200 + c.travel);
+        touch(TouchPhase::Began, 100, 200);
+        touch(TouchPhase::Moved, 100, 200 + c.travel);
         EXPECT_DOUBLE_EQ(view->getContentPosition().y, c.whileDragging);
         runFor(200);
-        touch("ended", 100, 200 + c.travel);
+        touch(TouchPhase::Ended, 100, 200 + c.travel);
         runFor(ScrollView::kBounceBackMs + 50);
         EXPECT_DOUBLE_EQ(view->getContentPosition().y, c.settled);
         EXPECT_FALSE(view->isMoving());
@@ -88,14 +88,14 @@ TEST_F(ScrollViewTest, LockedAxisNeitherMovesNorStartsADrag) {
     opts.scrollWidth = 1000;
     opts.verticalScrollDisabled = true;
     auto* view = tallView(opts);
-    touch("began", 100, 200);
-    touch("moved", 100, 100);
+    touch(TouchPhase::Began, 100, 200);
+    touch(TouchPhase::Moved, 100, 100);
     EXPECT_FALSE(view->isDragging());
-    touch("moved", 40, 100);
+    touch(TouchPhase::Moved, 40, 100);
     EXPECT_TRUE(view->isDragging());
     EXPECT_EQ(view->getContentPosition().x, -60);
     EXPECT_EQ(view->getContentPosition().y, 0);
-    touch("ended", 40, 100);
+    touch(TouchPhase::Ended, 40, 100);
 }
 
 TEST_F(ScrollViewTest, FlickKeepsGoingThenComesToRestWithinBounds) {
@@ -128,12 +128,12 @@ TEST_F(ScrollViewTest, FingerDownCatchesMovingContent) {
     flick(100, 280, -20, 5);
     runFor(50);
     ASSERT_TRUE(view->isMoving());
-    touch("began", 100, 200);
+    touch(TouchPhase::Began, 100, 200);
     EXPECT_FALSE(view->isMoving());
     const double caught = view->getContentPosition().y;
     runFor(500);
     EXPECT_EQ(view->getContentPosition().y, caught);
-    touch("ended", 100, 200);
+    touch(TouchPhase::Ended, 100, 200);
 }
 
 TEST_F(ScrollViewTest, ScrollToPositionArrivesOnTheClockAndCompletesOnce) {
@@ -171,14 +171,14 @@ TEST_F(ScrollViewTest, ListenerMaySettleTheContentItselfAtTheEnd) {
     auto* view = tallView(opts);
     int snapped = 0;
     view->onScroll = [&](const ScrollEvent& e) {
-        if (e.phase == "ended") view->scrollToPosition(-300, std::nullopt, 200, [&] { ++snapped; });
+        if (e.phase == TouchPhase::Ended) view->scrollToPosition(-300, std::nullopt, 200, [&] { ++snapped; });
     };
-    touch("began", 250, 100);
+    touch(TouchPhase::Began, 250, 100);
     for (int i = 1; i <= 4; ++i) {
         frame();
-        touch("moved", 250 - 30 * i, 100);
+        touch(TouchPhase::Moved, 250 - 30 * i, 100);
     }
-    touch("ended", 130, 100);
+    touch(TouchPhase::Ended, 130, 100);
     runFor(1000);
     EXPECT_EQ(view->getContentPosition().x, -300);
     EXPECT_EQ(snapped, 1);
@@ -189,10 +189,10 @@ TEST_F(ScrollViewTest, InterruptedScrollNeverCompletes) {
     int completed = 0;
     view->scrollToPosition(std::nullopt, -600, 400, [&] { ++completed; });
     runFor(100);
-    touch("began", 100, 200);
+    touch(TouchPhase::Began, 100, 200);
     const double caught = view->getContentPosition().y;
     runFor(1000);
-    touch("ended", 100, 200);
+    touch(TouchPhase::Ended, 100, 200);
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(view->getContentPosition().y, caught);
 }
@@ -206,15 +206,15 @@ TEST_F(ScrollViewTest, ScrollBarShowsWhileScrollingThenFades) {
     EXPECT_EQ(bar->numChildren(), 3u);
     EXPECT_EQ(bar->alpha, 0);
 
-    touch("began", 100, 300);
-    touch("moved", 100, -50);  // content at -350: half way
+    touch(TouchPhase::Began, 100, 300);
+    touch(TouchPhase::Moved, 100, -50);  // content at -350: half way
     EXPECT_EQ(bar->alpha, ScrollBar::kShownAlpha);
     const double track = 300 - 2 * ScrollBar::kInset;
     EXPECT_DOUBLE_EQ(bar->length(), track * 300 / 1000);
     EXPECT_DOUBLE_EQ(bar->y, ScrollBar::kInset + 0.5 * (track - bar->length()));
     EXPECT_EQ(bar->x, 300 - 10 - ScrollBar::kInset);
     runFor(200);
-    touch("ended", 100, -50);
+    touch(TouchPhase::Ended, 100, -50);
     runFor(ScrollBar::kFadeDelayMs + ScrollBar::kFadeMs + 50);
     EXPECT_EQ(bar->alpha, 0);
 }
@@ -225,17 +225,17 @@ TEST_F(ScrollViewTest, ScrollBarStaysHiddenWhenAllTheContentIsInView) {
     opts.width = opts.height = 300;
     opts.scrollBar = ScrollBarOptions{};  // the plain look
     auto* view = widgets.newScrollView(nullptr, opts);
-    touch("began", 100, 200);
-    touch("moved", 100, 100);
+    touch(TouchPhase::Began, 100, 200);
+    touch(TouchPhase::Moved, 100, 100);
     EXPECT_EQ(view->scrollBar()->alpha, 0);
-    touch("ended", 100, 100);
+    touch(TouchPhase::Ended, 100, 100);
 }
 
 TEST_F(ScrollViewTest, TouchOutsideTheViewDoesNotScroll) {
     auto* view = tallView();
-    touch("began", 5, 200);
-    touch("moved", 5, 100);
-    touch("ended", 5, 100);
+    touch(TouchPhase::Began, 5, 200);
+    touch(TouchPhase::Moved, 5, 100);
+    touch(TouchPhase::Ended, 5, 100);
     EXPECT_EQ(view->getContentPosition().y, 0);
     EXPECT_TRUE(phases.empty());
 }
@@ -252,7 +252,7 @@ TEST_F(ScrollViewTest, DestroyedViewStopsItsMotionAndCallbacks) {
     // A listener may remove the view while it hears the end of a flick.
     auto* second = tallView();
     second->onScroll = [](const ScrollEvent& e) {
-        if (e.phase == "ended") e.target->removeSelf();
+        if (e.phase == TouchPhase::Ended) e.target->removeSelf();
     };
     flick(100, 280, -20, 5);
     runFor(1000);

@@ -14,7 +14,7 @@ protected:
         opts.width = 200;
         Slider* s = widgets.newSlider(nullptr, opts);
         s->onChange = [this](const SliderEvent& e) {
-            phases.push_back(e.phase);
+            phases.emplace_back(touchPhaseName(e.phase));
             values.push_back(e.value);
         };
         return s;
@@ -28,11 +28,11 @@ protected:
 TEST_F(SliderTest, FingerSetsTheValueWithinZeroToHundred) {
     Slider* s = makeSlider();
     const double y = trackY(*s);
-    touch("began", 60, y);
-    touch("moved", 400, y + 80);  // far right, and off the slider: it still follows
-    touch("moved", -50, y);
-    touch("moved", 160, y);
-    touch("ended", 110, y);
+    touch(TouchPhase::Began, 60, y);
+    touch(TouchPhase::Moved, 400, y + 80);  // far right, and off the slider: it still follows
+    touch(TouchPhase::Moved, -50, y);
+    touch(TouchPhase::Moved, 160, y);
+    touch(TouchPhase::Ended, 110, y);
     EXPECT_EQ(phases, (std::vector<std::string>{"began", "moved", "moved", "moved", "ended"}));
     EXPECT_EQ(values, (std::vector<double>{25, 100, 0, 75, 50}));
     EXPECT_EQ(s->value(), 50);
@@ -42,8 +42,8 @@ TEST_F(SliderTest, FingerSetsTheValueWithinZeroToHundred) {
 
 TEST_F(SliderTest, CancelledTouchEndsWhereTheLastMoveLeftIt) {
     Slider* s = makeSlider();
-    touch("began", 60, trackY(*s));
-    stage.dispatchTouch("cancelled", 200, trackY(*s), 1, clock.nowMs());
+    touch(TouchPhase::Began, 60, trackY(*s));
+    stage.dispatchTouch(platform::TouchPhase::Cancelled, 200, trackY(*s), 1, clock.nowMs());
     EXPECT_EQ(phases.back(), "ended");
     EXPECT_EQ(s->value(), 25);
 }
@@ -77,8 +77,8 @@ TEST_F(SliderTest, SheetFramesDrawEndsTrackFillAndHandle) {
     EXPECT_EQ(handle->width(), 35);
 
     // The whole box takes the finger, not only the thin track.
-    touch("began", 30, s->y + 2);
-    touch("ended", 30, s->y + 2);
+    touch(TouchPhase::Began, 30, s->y + 2);
+    touch(TouchPhase::Ended, 30, s->y + 2);
     EXPECT_EQ(values, (std::vector<double>{10, 10}));
     EXPECT_EQ(fill->width(), 20 - 16) << "the fill shrinks with the value";
     s->setValue(5);  // the handle over the left end: no fill

@@ -26,7 +26,7 @@ protected:
             EXPECT_EQ(e.height, kRowHeight);
         };
         t->onRowTouch = [this](const RowTouchEvent& e) {
-            touches.push_back(e.phase);
+            touches.emplace_back(rowTouchPhaseName(e.phase));
             touchedIndexes.push_back(e.index);
         };
         for (int n = 1; n <= rows; ++n) t->insertRow({.height = kRowHeight, .params = {{"n", n}}});
@@ -66,12 +66,12 @@ TEST_F(TableViewTest, DrawsOnlyTheRowsNearTheWindow) {
 
 TEST_F(TableViewTest, ScrollingDrawsRowsComingIntoViewAndReleasesFarOnes) {
     TableView* t = makeTable(100);
-    touch("began", 100, 250);
-    touch("moved", 100, 50);  // the window now shows 200 to 500
+    touch(TouchPhase::Began, 100, 250);
+    touch(TouchPhase::Moved, 100, 50);  // the window now shows 200 to 500
     EXPECT_EQ(rendered(*t), range(1, 11));
     EXPECT_EQ(renders.size(), 11u) << "rows already drawn are not drawn again";
     runFor(200);
-    touch("ended", 100, 50);
+    touch(TouchPhase::Ended, 100, 50);
 
     t->setContentPosition({0, -2000});  // 2000 to 2300: the first rows are far away
     EXPECT_EQ(rendered(*t), range(40, 47));
@@ -129,42 +129,42 @@ TEST_F(TableViewTest, EachRowTouchEndsInOneTapOrReleaseAtMost) {
         std::vector<std::string> phases;
     };
     const std::vector<Case> cases = {
-        {"quick tap", [this] { touch("began", 100, 120), touch("ended", 100, 120); }, {"tap"}},
+        {"quick tap", [this] { touch(TouchPhase::Began, 100, 120), touch(TouchPhase::Ended, 100, 120); }, {"tap"}},
         {"hold then lift",
          [this] {
-             touch("began", 100, 120);
+             touch(TouchPhase::Began, 100, 120);
              runFor(TableView::kPressDelayMs + 50);
-             touch("ended", 100, 120);
+             touch(TouchPhase::Ended, 100, 120);
          },
          {"press", "release"}},
         {"hold then scroll",
          [this] {
-             touch("began", 100, 120);
+             touch(TouchPhase::Began, 100, 120);
              runFor(TableView::kPressDelayMs + 50);
-             touch("moved", 100, 80);
-             touch("ended", 100, 80);
+             touch(TouchPhase::Moved, 100, 80);
+             touch(TouchPhase::Ended, 100, 80);
          },
          {"press", "cancelled"}},
         {"quick scroll",
          [this] {
-             touch("began", 100, 120);
-             touch("moved", 100, 80);
+             touch(TouchPhase::Began, 100, 120);
+             touch(TouchPhase::Moved, 100, 80);
              runFor(TableView::kPressDelayMs + 50);
-             touch("ended", 100, 80);
+             touch(TouchPhase::Ended, 100, 80);
          },
          {}},
-        {"small jitter", [this] { touch("began", 100, 120), touch("moved", 110, 127), touch("ended", 110, 127); },
+        {"small jitter", [this] { touch(TouchPhase::Began, 100, 120), touch(TouchPhase::Moved, 110, 127), touch(TouchPhase::Ended, 110, 127); },
          {"tap"}},
-        {"swipe left", [this] { touch("began", 200, 120), touch("moved", 150, 120), touch("ended", 150, 120); },
+        {"swipe left", [this] { touch(TouchPhase::Began, 200, 120), touch(TouchPhase::Moved, 150, 120), touch(TouchPhase::Ended, 150, 120); },
          {"swipeLeft"}},
-        {"swipe right", [this] { touch("began", 100, 120), touch("moved", 150, 120), touch("ended", 150, 120); },
+        {"swipe right", [this] { touch(TouchPhase::Began, 100, 120), touch(TouchPhase::Moved, 150, 120), touch(TouchPhase::Ended, 150, 120); },
          {"swipeRight"}},
         {"held, lifted on the next row",
          [this] {
-             touch("began", 100, 145);
+             touch(TouchPhase::Began, 100, 145);
              runFor(TableView::kPressDelayMs + 50);
-             touch("moved", 100, 155);
-             touch("ended", 100, 155);
+             touch(TouchPhase::Moved, 100, 155);
+             touch(TouchPhase::Ended, 100, 155);
          },
          {"press", "cancelled"}},
     };
@@ -187,27 +187,27 @@ TEST_F(TableViewTest, PressShowsTheRowsPressedColour) {
     const Color white{1, 1, 1, 1}, blue{0, 0, 1, 1};
     t->insertRow({.height = kRowHeight, .rowColor = white, .rowOverColor = blue, .params = {{"n", 1}}});
     auto fillOf = [&] { return static_cast<Rect*>(t->row(1)->child(0))->fill.color; };
-    touch("began", 100, 20);
+    touch(TouchPhase::Began, 100, 20);
     EXPECT_EQ(fillOf(), white);
     runFor(TableView::kPressDelayMs + 20);
     EXPECT_EQ(fillOf(), blue);
-    touch("ended", 100, 20);
+    touch(TouchPhase::Ended, 100, 20);
     EXPECT_EQ(fillOf(), white);
 }
 
 TEST_F(TableViewTest, RowTouchMayDeleteTheTouchedRow) {
     TableView* t = makeTable(10);
     t->onRowTouch = [](const RowTouchEvent& e) {
-        if (e.phase == "tap" || e.phase == "release") e.view->deleteRow(e.index);
+        if (e.phase == RowTouchPhase::Tap || e.phase == RowTouchPhase::Release) e.view->deleteRow(e.index);
     };
-    touch("began", 100, 120);
-    touch("ended", 100, 120);
+    touch(TouchPhase::Began, 100, 120);
+    touch(TouchPhase::Ended, 100, 120);
     EXPECT_EQ(t->getNumRows(), 9u);
     EXPECT_EQ(t->rowParams(3)->params["n"], 4);
 
-    touch("began", 100, 120);
+    touch(TouchPhase::Began, 100, 120);
     runFor(TableView::kPressDelayMs + 20);
-    touch("ended", 100, 120);
+    touch(TouchPhase::Ended, 100, 120);
     EXPECT_EQ(t->getNumRows(), 8u);
     EXPECT_EQ(t->rowParams(3)->params["n"], 5);
 }
@@ -218,9 +218,9 @@ TEST_F(TableViewTest, CategoryRowsTakeNoRowTouch) {
     t->onRowRender = [&](const RowRenderEvent& e) { sawCategory = e.isCategory; };
     t->insertRow({.height = kRowHeight, .isCategory = true});
     EXPECT_TRUE(sawCategory);
-    touch("began", 100, 20);
+    touch(TouchPhase::Began, 100, 20);
     runFor(TableView::kPressDelayMs + 20);
-    touch("ended", 100, 20);
+    touch(TouchPhase::Ended, 100, 20);
     EXPECT_TRUE(touches.empty());
 }
 
@@ -228,9 +228,9 @@ TEST_F(TableViewTest, FingerThatStopsAMovingListPressesNothing) {
     TableView* t = makeTable(100);
     t->scrollToPosition(std::nullopt, -1000, 400);
     runFor(100);
-    touch("began", 100, 120);
+    touch(TouchPhase::Began, 100, 120);
     runFor(TableView::kPressDelayMs + 50);
-    touch("ended", 100, 120);
+    touch(TouchPhase::Ended, 100, 120);
     EXPECT_TRUE(touches.empty());
     EXPECT_FALSE(t->isMoving());
 }
@@ -258,12 +258,12 @@ TEST_F(TableViewTest, ButtonInARowHandsItsTouchToTheTable) {
         b->onRelease = [&](Button&) { ++released; };
     };
     for (int i = 0; i < 20; ++i) t->insertRow({.height = kRowHeight});
-    touch("began", 240, 75);  // the button of row 2
-    touch("moved", 240, 60);
+    touch(TouchPhase::Began, 240, 75);  // the button of row 2
+    touch(TouchPhase::Moved, 240, 60);
     EXPECT_EQ(t->getContentPosition().y, -15);
-    touch("moved", 240, 20);
+    touch(TouchPhase::Moved, 240, 20);
     EXPECT_EQ(t->getContentPosition().y, -55);
-    touch("ended", 240, 20);
+    touch(TouchPhase::Ended, 240, 20);
     EXPECT_EQ(released, 0);
     EXPECT_TRUE(touches.empty());
 }

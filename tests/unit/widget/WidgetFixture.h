@@ -45,7 +45,7 @@ class WidgetFixture : public ::testing::Test {
 protected:
     WidgetFixture() { loop.startFrames(); }
 
-    void touch(const std::string& phase, double x, double y, int id = 1) {
+    void touch(TouchPhase phase, double x, double y, int id = 1) {
         stage.dispatchTouch(phase, x, y, id, clock.nowMs());
     }
     void frame() {

@@ -103,9 +103,9 @@ TEST_F(CarouselTest, FlickLimitsAreInclusive) {
     for (const auto& c : cases) {
         make();
         const double t0 = d.sys().clock().nowMs();
-        stage.dispatchTouch("began", 200, kY, 7, t0);
-        stage.dispatchTouch("moved", 200 - c.travel / 2, kY, 7, t0 + c.ms / 2);
-        stage.dispatchTouch("ended", 200 - c.travel, kY, 7, t0 + c.ms);
+        stage.dispatchTouch(platform::TouchPhase::Began, 200, kY, 7, t0);
+        stage.dispatchTouch(platform::TouchPhase::Moved, 200 - c.travel / 2, kY, 7, t0 + c.ms / 2);
+        stage.dispatchTouch(platform::TouchPhase::Ended, 200 - c.travel, kY, 7, t0 + c.ms);
         EXPECT_EQ(carousel->page, c.page) << c.what;
         driver().advance(kMoveMs + 100);
         EXPECT_EQ(completions, std::vector<int>{c.page}) << c.what;

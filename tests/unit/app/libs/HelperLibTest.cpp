@@ -21,7 +21,7 @@ protected:
     }
     Guide& guide() { return dynamic_cast<Guide&>(driver->app()); }
     HelperLib& helper() { return *guide().helperLib; }
-    bool key(const std::string& name, const std::string& phase) {
+    bool key(const std::string& name, platform::KeyPhase phase) {
         return driver->system().runtime().key.emitUntilHandled(platform::KeyEvent{name, phase});
     }
     std::unique_ptr<platform::Driver> driver;
@@ -66,15 +66,15 @@ TEST_F(HelperLibTest, ReleaseRunsTheTopHandlerOncePressGoesToTheSystemWhenEmpty)
     boot("Android");
     ASSERT_TRUE(helper().isBackKey);
     helper().clearAllBackButtonFromKeyHandler();
-    EXPECT_FALSE(key("back", "down"));
-    EXPECT_FALSE(key("back", "up"));
+    EXPECT_FALSE(key("back", platform::KeyPhase::Down));
+    EXPECT_FALSE(key("back", platform::KeyPhase::Up));
     int runs = 0;
     auto owner = helper().pushBackButtonToKeyHandler([&] { ++runs; });
-    EXPECT_TRUE(key("back", "down"));
+    EXPECT_TRUE(key("back", platform::KeyPhase::Down));
     EXPECT_EQ(runs, 0);
-    EXPECT_TRUE(key("back", "up"));
+    EXPECT_TRUE(key("back", platform::KeyPhase::Up));
     EXPECT_EQ(runs, 1);
-    EXPECT_FALSE(key("volumeUp", "up"));
+    EXPECT_FALSE(key("volumeUp", platform::KeyPhase::Up));
     EXPECT_TRUE(driver->back());  // press and release from the host
     EXPECT_EQ(runs, 2);
     helper().removeBackButtonFromKeyHandler();

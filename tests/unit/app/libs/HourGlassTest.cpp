@@ -38,15 +38,15 @@ protected:
         platform::Rect* r = d.sys().display().newRect(&d.sys().scenes().layer(), ui().screenW / 2, ui().screenH / 2,
                                                       100, 100);
         connection = r->touch.connect([this](platform::TouchEvent& ev) {
-            if (ev.phase == "began") ++touchesUnder;
+            if (ev.phase == platform::TouchPhase::Began) ++touchesUnder;
             return true;
         });
         return r;
     }
     void touchMiddle() {
         const double x = ui().screenW / 2, y = ui().screenH / 2, t = d.sys().clock().nowMs();
-        stage().dispatchTouch("began", x, y, 1, t);
-        stage().dispatchTouch("ended", x, y, 1, t + 50);
+        stage().dispatchTouch(platform::TouchPhase::Began, x, y, 1, t);
+        stage().dispatchTouch(platform::TouchPhase::Ended, x, y, 1, t + 50);
     }
 
     testing::UiDriver d;

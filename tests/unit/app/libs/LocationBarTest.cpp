@@ -128,8 +128,8 @@ TEST_F(LocationBarTest, TouchHidesTheMapAndOpensTheDateWindowOverlay) {
     bar(true);
     const platform::Bounds a = area()->contentBounds();
     const double x = (a.xMin + a.xMax) / 2, y = (a.yMin + a.yMax) / 2, t = d.sys().clock().nowMs();
-    d.sys().stage().dispatchTouch("began", x, y, 1, t);
-    d.sys().stage().dispatchTouch("ended", x, y, 1, t + 40);
+    d.sys().stage().dispatchTouch(platform::TouchPhase::Began, x, y, 1, t);
+    d.sys().stage().dispatchTouch(platform::TouchPhase::Ended, x, y, 1, t + 40);
     EXPECT_EQ(mapHidden, 1);
     // The overlay's effect takes the quick transition time.
     d.driver->advance(kQuickTransitionMs + 50);

@@ -38,8 +38,8 @@ protected:
     void at(double ms) { d.driver->advance(start + ms - d.sys().clock().nowMs()); }
     void touchDim() {
         const double t = d.sys().clock().nowMs();
-        d.sys().stage().dispatchTouch("began", 10, 10, 3, t);
-        d.sys().stage().dispatchTouch("ended", 10, 10, 3, t + 30);
+        d.sys().stage().dispatchTouch(platform::TouchPhase::Began, 10, 10, 3, t);
+        d.sys().stage().dispatchTouch(platform::TouchPhase::Ended, 10, 10, 3, t + 30);
         d.sys().loop().runDue();
     }
 

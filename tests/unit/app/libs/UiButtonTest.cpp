@@ -28,7 +28,7 @@ protected:
         p.text = "Press";
         return p;
     }
-    void touch(const char* phase, double x, double y) { stage().dispatchTouch(phase, x, y, 1, time += 16); }
+    void touch(platform::TouchPhase phase, double x, double y) { stage().dispatchTouch(phase, x, y, 1, time += 16); }
     platform::Stage& stage() { return d.sys().stage(); }
     platform::ScrollView* scrollView() {
         platform::ScrollViewOptions o;
@@ -48,14 +48,14 @@ protected:
 
 TEST_F(ButtonTest, LookFollowsTheFingerAndOneCallbackOnReleaseInside) {
     UiButton* b = make(basic());
-    touch("began", 150, 120);
+    touch(platform::TouchPhase::Began, 150, 120);
     EXPECT_TRUE(b->isSelected());
     EXPECT_TRUE(b->isFocus);
-    touch("moved", 250, 120);  // off
+    touch(platform::TouchPhase::Moved, 250, 120);  // off
     EXPECT_FALSE(b->isSelected());
-    touch("moved", 200, 140);  // on the edge counts as inside
+    touch(platform::TouchPhase::Moved, 200, 140);  // on the edge counts as inside
     EXPECT_TRUE(b->isSelected());
-    touch("ended", 190, 130);
+    touch(platform::TouchPhase::Ended, 190, 130);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(b->isSelected());
     EXPECT_FALSE(b->isFocus);
@@ -64,24 +64,24 @@ TEST_F(ButtonTest, LookFollowsTheFingerAndOneCallbackOnReleaseInside) {
 TEST_F(ButtonTest, ReleaseOutsideRestoresTheLookWithoutCallback) {
     UiButton* b = make(basic());
     b->select(true);  // a toggle that is on: the press previews off
-    touch("began", 150, 120);
+    touch(platform::TouchPhase::Began, 150, 120);
     EXPECT_FALSE(b->isSelected());
-    touch("moved", 150, 300);
+    touch(platform::TouchPhase::Moved, 150, 300);
     EXPECT_TRUE(b->isSelected());
-    touch("ended", 150, 300);
+    touch(platform::TouchPhase::Ended, 150, 300);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(b->isSelected());
 }
 
 TEST_F(ButtonTest, ToggleCallbackSeesTheStateBeforeThePress) {
     UiButton* b = make(basic());
-    touch("began", 150, 120);
-    touch("ended", 150, 120);
+    touch(platform::TouchPhase::Began, 150, 120);
+    touch(platform::TouchPhase::Ended, 150, 120);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(stateSeen);
     b->select(true);
-    touch("began", 150, 120);
-    touch("ended", 150, 120);
+    touch(platform::TouchPhase::Began, 150, 120);
+    touch(platform::TouchPhase::Ended, 150, 120);
     EXPECT_TRUE(stateSeen);
 }
 
@@ -101,12 +101,12 @@ TEST_F(ButtonTest, TravelOfMoreThanTenHandsOverToTheScrollView) {
         p.w = 200;
         UiButton* b = make(p);
         calls = 0;
-        touch("began", 150, 120);
-        touch("moved", 150 + c.dx, 120 + c.dy);
+        touch(platform::TouchPhase::Began, 150, 120);
+        touch(platform::TouchPhase::Moved, 150 + c.dx, 120 + c.dy);
         EXPECT_EQ(stage().focusOf(1) == view, c.handsOver);
         EXPECT_EQ(b->isSelected(), !c.handsOver);
         EXPECT_EQ(b->isFocus, !c.handsOver);
-        touch("ended", 150 + c.dx, 120 + c.dy);
+        touch(platform::TouchPhase::Ended, 150 + c.dx, 120 + c.dy);
         EXPECT_EQ(calls, c.handsOver ? 0 : 1);
         EXPECT_FALSE(b->isSelected());
         view->removeSelf();
@@ -124,9 +124,9 @@ TEST_F(ButtonTest, DisabledButtonShowsNothingCallsNothingAndConsumes) {
     UiButton* b = make(basic());
     b->disable(true);
     EXPECT_DOUBLE_EQ(b->text->alpha, 0.3);
-    touch("began", 150, 120);
+    touch(platform::TouchPhase::Began, 150, 120);
     EXPECT_FALSE(b->isSelected());
-    touch("ended", 150, 120);
+    touch(platform::TouchPhase::Ended, 150, 120);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(beneath, 0);
     b->disable(false);
@@ -223,17 +223,17 @@ TEST_F(RectButtonTest, OnlyVerticalTravelHandsOver) {
     p.text = "7";
     RectButton* k = key(p);
     EXPECT_DOUBLE_EQ(k->rect->fill.color.a, 0.01);
-    touch("began", 100, 130);
+    touch(platform::TouchPhase::Began, 100, 130);
     EXPECT_EQ(k->rect->fill.color, RectButton::kPressedFill);
-    touch("moved", 140, 130);  // 40 sideways: still pressed
+    touch(platform::TouchPhase::Moved, 140, 130);  // 40 sideways: still pressed
     EXPECT_EQ(stage().focusOf(1), k);
-    touch("ended", 140, 130);
+    touch(platform::TouchPhase::Ended, 140, 130);
     EXPECT_EQ(calls, 1);
-    touch("began", 100, 130);
-    touch("moved", 100, 142);
+    touch(platform::TouchPhase::Began, 100, 130);
+    touch(platform::TouchPhase::Moved, 100, 142);
     EXPECT_EQ(stage().focusOf(1), view);
     EXPECT_DOUBLE_EQ(k->rect->fill.color.a, 0.01);
-    touch("ended", 100, 142);
+    touch(platform::TouchPhase::Ended, 100, 142);
     EXPECT_EQ(calls, 1);
 }
 

@@ -112,7 +112,7 @@ TEST_F(WeatherTest, ARequestByPositionIsKeptUnderTheCityNameAndAResumeEmptiesThe
     settleWeather();
     EXPECT_EQ(meteo().cityTimeStamp.size(), 1u) << "an empty name is not kept";
 
-    sys().runtime().system.emit(platform::SystemEvent{"applicationResume", ""});
+    sys().runtime().system.emit(platform::SystemEvent{platform::SystemEventType::ApplicationResume, ""});
     driver->advance(0);
     EXPECT_TRUE(meteo().cityTimeStamp.empty());
     EXPECT_FALSE(meteo().day3Table.has_value());

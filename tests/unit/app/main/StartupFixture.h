@@ -67,7 +67,7 @@ protected:
         std::ifstream in(documents() / kSettingsFile);
         return json::parse(in, nullptr, false);
     }
-    void systemEvent(const std::string& type, const std::string& url = "") {
+    void systemEvent(platform::SystemEventType type, const std::string& url = "") {
         sys().runtime().system.emit(platform::SystemEvent{type, url});
         driver->advance(0);
     }

@@ -25,7 +25,7 @@ TEST_F(StartupTest, AFirstRunKeepsItsDefaultsInMemoryUntilTheSuspendSavesThem) {
         EXPECT_EQ(guide().uiLib->uiSheme, "dark");
         EXPECT_EQ(guide().map->type, valdoria::Map::kOfflineTiles);
 
-        systemEvent("applicationSuspend");
+        systemEvent(platform::SystemEventType::ApplicationSuspend);
         EXPECT_EQ(settingsFile(), expected);
         EXPECT_EQ(fs::status(documents() / kSettingsFile).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::owner_write)
@@ -121,7 +121,7 @@ TEST_F(StartupTest, SuspendLogsTheSessionTimeBeforeItSaves) {
         if (entry.value("name", "") == "SessionTime") fileExistedAtLog.push_back(settingsFileExists());
     };
     driver->advance(90000);
-    systemEvent("applicationSuspend");
+    systemEvent(platform::SystemEventType::ApplicationSuspend);
     ASSERT_EQ(fileExistedAtLog, std::vector<bool>{false});
     EXPECT_TRUE(settingsFileExists());
     auto logged = analyticsEvents("SessionTime");
@@ -137,8 +137,8 @@ TEST_F(StartupTest, ResumeFlushesTheWeatherCacheBeforeItLogsTheStart) {
         if (entry.value("name", "") == "StartApp") cacheEmptyAtLog.push_back(guide().meteoLib->cityTimeStamp.empty());
     };
     guide().meteoLib->cityTimeStamp["Brumeval"] = {0, json::object()};
-    systemEvent("applicationSuspend");
-    systemEvent("applicationResume");
+    systemEvent(platform::SystemEventType::ApplicationSuspend);
+    systemEvent(platform::SystemEventType::ApplicationResume);
     EXPECT_EQ(cacheEmptyAtLog, std::vector<bool>{true});
     auto logged = analyticsEvents("StartApp");
     ASSERT_EQ(logged.size(), 2u) << "the cold start, then the resume";
@@ -150,13 +150,13 @@ TEST_F(StartupTest, ResumeFlushesTheWeatherCacheBeforeItLogsTheStart) {
 TEST_F(StartupTest, ExitSavesAndNoOtherEventDoes) {
     boot();
     guide().appProps->set("queryWhere", "city");
-    systemEvent("applicationStart");
-    systemEvent("applicationResume");
-    systemEvent("applicationOpen", "valdoria://poi/12");
+    systemEvent(platform::SystemEventType::ApplicationStart);
+    systemEvent(platform::SystemEventType::ApplicationResume);
+    systemEvent(platform::SystemEventType::ApplicationOpen, "valdoria://poi/12");
     EXPECT_FALSE(settingsFileExists());
     EXPECT_TRUE(consoleHas("valdoria://poi/12")) << "a link is only written to the console";
 
-    systemEvent("applicationExit");
+    systemEvent(platform::SystemEventType::ApplicationExit);
     EXPECT_EQ(settingsFile()["queryWhere"], "city");
 }
 
@@ -200,8 +200,8 @@ TEST_F(StartupTest, TheDesktopSimulatorsSendNoAnalyticsAndShareNothing) {
         EXPECT_EQ(sys().push().tags().count("version"), 1u);
         ASSERT_NE(guide().gMainParams.userPrefProps, nullptr);
 
-        systemEvent("applicationSuspend");
-        systemEvent("applicationResume");
+        systemEvent(platform::SystemEventType::ApplicationSuspend);
+        systemEvent(platform::SystemEventType::ApplicationResume);
         EXPECT_EQ(sys().analytics().isInitialized(), c.outsideServices);
         // The cold start, the session time and the resume.
         EXPECT_EQ(sys().recorder().callsOf("analytics.logEvent").size(), c.outsideServices ? 3u : 0u);

@@ -30,10 +30,10 @@ protected:
     }
     // A finger that touches down, optionally moves, waits and lifts.
     void touch(int id, double x, double y, double holdMs, double dx = 0) {
-        stage().dispatchTouch("began", x, y, id, now());
-        if (dx != 0) stage().dispatchTouch("moved", x + dx, y, id, now());
+        stage().dispatchTouch(platform::TouchPhase::Began, x, y, id, now());
+        if (dx != 0) stage().dispatchTouch(platform::TouchPhase::Moved, x + dx, y, id, now());
         d.driver->advance(holdMs);
-        stage().dispatchTouch("ended", x + dx, y, id, now());
+        stage().dispatchTouch(platform::TouchPhase::Ended, x + dx, y, id, now());
     }
     int overMessages() {
         int n = 0;
@@ -120,26 +120,26 @@ TEST_F(StaticMapTest, TwoFingersHoldTheMapAndTheOneLeftPansOn) {
     auto* engine = stage().sceneLayer().insert(
         std::make_unique<StaticMapEngine>(d.sys(), g, StaticMapEngineParams{320, 400, {}, {}}));
     engine->setPos(-1000, -1000);
-    stage().dispatchTouch("began", 100, 100, 1, now());
-    stage().dispatchTouch("moved", 120, 100, 1, now());
+    stage().dispatchTouch(platform::TouchPhase::Began, 100, 100, 1, now());
+    stage().dispatchTouch(platform::TouchPhase::Moved, 120, 100, 1, now());
     EXPECT_DOUBLE_EQ(engine->x, -980);  // one finger pans
-    stage().dispatchTouch("began", 200, 200, 2, now());
+    stage().dispatchTouch(platform::TouchPhase::Began, 200, 200, 2, now());
     ASSERT_TRUE(engine->distance);
-    stage().dispatchTouch("moved", 160, 140, 1, now());
-    stage().dispatchTouch("moved", 260, 260, 2, now());
+    stage().dispatchTouch(platform::TouchPhase::Moved, 160, 140, 1, now());
+    stage().dispatchTouch(platform::TouchPhase::Moved, 260, 260, 2, now());
     EXPECT_DOUBLE_EQ(engine->x, -980);
     EXPECT_DOUBLE_EQ(engine->y, -1000);
     EXPECT_DOUBLE_EQ(engine->xScale, 1);
-    stage().dispatchTouch("ended", 260, 260, 2, now());
+    stage().dispatchTouch(platform::TouchPhase::Ended, 260, 260, 2, now());
     EXPECT_FALSE(engine->distance);
-    stage().dispatchTouch("moved", 170, 150, 1, now());  // on from where finger 1 stands, no jump
+    stage().dispatchTouch(platform::TouchPhase::Moved, 170, 150, 1, now());  // on from where finger 1 stands, no jump
     EXPECT_DOUBLE_EQ(engine->x, -970);
     EXPECT_DOUBLE_EQ(engine->y, -990);
-    stage().dispatchTouch("ended", 170, 150, 1, now());
+    stage().dispatchTouch(platform::TouchPhase::Ended, 170, 150, 1, now());
     EXPECT_FALSE(engine->isFocus);
     // A second finger exactly on the first starts no hold.
-    stage().dispatchTouch("began", 100, 100, 3, now());
-    stage().dispatchTouch("began", 100, 100, 4, now());
+    stage().dispatchTouch(platform::TouchPhase::Began, 100, 100, 3, now());
+    stage().dispatchTouch(platform::TouchPhase::Began, 100, 100, 4, now());
     EXPECT_FALSE(engine->distance);
 }
 

@@ -101,13 +101,13 @@ TEST_F(AnalyticsTest, TheStartCarriesThePlatformAndTheSessionTimeRunsFromTheLast
     EXPECT_EQ(stats().currentTime, sys().clock().epochSeconds());
 
     driver->advance(42000);
-    sys().runtime().system.emit(platform::SystemEvent{"applicationSuspend", ""});
+    sys().runtime().system.emit(platform::SystemEvent{platform::SystemEventType::ApplicationSuspend, ""});
     driver->advance(0);
     EXPECT_EQ(lastEvent()["name"], "SessionTime");
     EXPECT_EQ(lastEvent()["params"], json({{"user", "n/a"}, {"lat", 0}, {"lon", 0}, {"time", 42}}));
 
     driver->advance(600000);
-    sys().runtime().system.emit(platform::SystemEvent{"applicationResume", ""});
+    sys().runtime().system.emit(platform::SystemEvent{platform::SystemEventType::ApplicationResume, ""});
     driver->advance(5000);
     EXPECT_EQ(lastEvent()["params"]["type"], "resume");
     stats().logSessionTime();

@@ -78,7 +78,7 @@ TEST_F(SettingsTest, EverySettingIsAppliedAtOnceAndKeptAfterARestart) {
     EXPECT_EQ(settingsScreen(), nullptr) << "removed at its hide";
 
     // The app is suspended (the store is saved), then started again over what it saved.
-    sys().runtime().system.emit(platform::SystemEvent{"applicationSuspend", ""});
+    sys().runtime().system.emit(platform::SystemEvent{platform::SystemEventType::ApplicationSuspend, ""});
     json kept = savedSettings();
     EXPECT_EQ(kept["distanceUnit"], "mi");
     EXPECT_EQ(kept["mapType"], "mapGoogle");
