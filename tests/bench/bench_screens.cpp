@@ -55,7 +55,7 @@ struct GuideOnHome {
         host = std::make_unique<platform::HeadlessHost>(config, start);
         app = valdoria::makeGuide();
         app->start(host->system());
-        host->system().runtime().system.emit(platform::SystemEvent{"applicationStart", ""});
+        host->system().runtime().system.emit(platform::SystemEvent{platform::SystemEventType::ApplicationStart, ""});
         host->wait(0);
         host->idle();
         host->wait(1000);  // past the first frames and the daily check's failure
