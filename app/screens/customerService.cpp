@@ -39,16 +39,7 @@ void CustomerService::onBuildScreen1(platform::Group& group) {
     platform::Group* page = guide().sys().display().newGroup(&group);
     page->name = "customerService.groupScreen1";
     const double below = onBuildNativeObjects(*page, ui.viewY);
-    UiButtonParams b;
-    b.group = page;
-    b.x = ui.xMargin;
-    b.y = below + 2 * ui.ySpace;
-    b.w = std::round(kSubmitWidth * ui.sizeRatio);
-    b.h = ui.hButton;
-    b.text = text("app.submit");
-    b.fontSize = ui.fontButtonSize;
-    b.vAlign = "center";
-    guide().uiWidget->useButtonColours(b);
+    UiButtonParams b = pageSubmitButtonParams(guide(), *page, below, text("app.submit"));
     b.callBack = [this](UiButton&) { submit(); };
     submitButton = guide().uiWidget->createButton(std::move(b));
     submitButton->name = "customerService.submit";

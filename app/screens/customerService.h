@@ -20,7 +20,7 @@ public:
     static constexpr const char* kSceneName = "screens.customerService";
     static constexpr const char* kMessagePlaceholder = "Message";
     static constexpr double kBackMs = 500;
-    static constexpr double kSubmitWidth = 100, kFieldInset = 4;
+    static constexpr double kFieldInset = 4;
 
     explicit CustomerService(Guide& guide);
 

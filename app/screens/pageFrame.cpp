@@ -1,6 +1,7 @@
 #include "app/screens/pageFrame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/Guide.h"
 #include "app/screens/Screen.h"
@@ -28,6 +29,22 @@ platform::ScrollView* newPageScrollView(Guide& guide, platform::Group& group, do
     options.horizontalScrollDisabled = true;
     options.scrollBar = guide.uiLib->getScrollBarInfo().options();
     return guide.sys().widgets().newScrollView(&group, options);
+}
+
+UiButtonParams pageSubmitButtonParams(Guide& guide, platform::Group& group, double y, const std::string& label) {
+    constexpr double kSubmitWidth = 100;
+    const UiLib& ui = *guide.uiLib;
+    UiButtonParams b;
+    b.group = &group;
+    b.x = ui.xMargin;
+    b.y = y + 2 * ui.ySpace;
+    b.w = std::round(kSubmitWidth * ui.sizeRatio);
+    b.h = ui.hButton;
+    b.text = label;
+    b.fontSize = ui.fontButtonSize;
+    b.vAlign = "center";
+    guide.uiWidget->useButtonColours(b);
+    return b;
 }
 
 }  // namespace valdoria

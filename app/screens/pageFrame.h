@@ -4,6 +4,7 @@
 // of its content, across the screen, never sideways, with the toolkit's scroll bar.
 #include <string>
 
+#include "app/libs/UiButton.h"
 #include "platform/display/Group.h"
 #include "platform/widget/ScrollView.h"
 
@@ -18,5 +19,10 @@ void drawPageTitleBar(Guide& guide, Screen& screen, platform::Group& group, cons
                       bool centredOnScreen = true, const std::string& backButtonImg = "back");
 
 platform::ScrollView* newPageScrollView(Guide& guide, platform::Group& group, double top, double bottom);
+
+// A page form's submit button, at the left margin and two spaces below y: the toolkit's
+// button colours, height and font, a hundred points wide at the device's size ratio. The
+// caller adds its callback (and scroll parent) and creates it.
+UiButtonParams pageSubmitButtonParams(Guide& guide, platform::Group& group, double y, const std::string& label);
 
 }  // namespace valdoria

@@ -101,17 +101,8 @@ void Survey::buildUI(platform::Group& group) {
         y = set->bottom() + 2 * ui.ySpace;
         radios_.push_back(std::move(set));
     }
-    UiButtonParams b;
-    b.group = content;
+    UiButtonParams b = pageSubmitButtonParams(guide(), *content, y, text("app.submit"));
     b.scrollParent = page;
-    b.x = ui.xMargin;
-    b.y = y + 2 * ui.ySpace;
-    b.w = std::round(kSubmitWidth * ui.sizeRatio);
-    b.h = ui.hButton;
-    b.text = text("app.submit");
-    b.fontSize = ui.fontButtonSize;
-    b.vAlign = "center";
-    guide().uiWidget->useButtonColours(b);
     b.callBack = [this](UiButton&) { submit(); };
     submitButton = guide().uiWidget->createButton(std::move(b));
     submitButton->name = "survey.submit";

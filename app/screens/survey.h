@@ -28,7 +28,6 @@ class Survey : public Screen {
 public:
     static constexpr const char* kSceneName = "screens.survey";
     static constexpr int kAnswers = 5;
-    static constexpr double kSubmitWidth = 100;
 
     explicit Survey(Guide& guide);
 
