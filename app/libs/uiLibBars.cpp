@@ -116,7 +116,7 @@ double UiLib::displayTitleBar(const TitleBarParams& p) {
         t.width = titleWidth;
         t.upper = p.upperTitle;
         t.x = p.x;
-        displayTitle(t);
+        if (platform::Text* shown = displayTitle(t)) shown->name = "titleBar.title";
     }
     return topBarH;
 }

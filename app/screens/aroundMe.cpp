@@ -112,7 +112,19 @@ void AroundMe::slide(platform::Group* group, double toX) {
 void AroundMe::buildUI(platform::Group&) {
     const bool fix = guide().gpsLib->isOn;
     drawBackground();
-    drawTitleBar(fix ? std::nullopt : std::optional<std::string>(guide().uiLib->text("query.aroundMe")), true);
+    if (fix) {
+        drawTitleBar(std::nullopt);
+    } else {
+        // Without a fix the screen has one pane: its title is centred on the whole width.
+        UiLib& ui = *guide().uiLib;
+        UiLib::TitleBarParams bar;
+        bar.group = sceneGroup;
+        bar.title = ui.text("query.aroundMe");
+        bar.upperTitle = true;
+        bar.x = ui.screenWh;
+        bar.onBackButton = [this](UiButton&) { backStep(); };
+        ui.displayTitleBar(bar);
+    }
     if (!fix) {
         onDisplayNoGps();
         return;

@@ -63,6 +63,7 @@ void QueryFilters::buildUI(platform::Group& group) {
     bar.backButtonImg = "closeScreen";
     bar.title = text("query.start");
     bar.upperTitle = true;
+    bar.x = ui.screenWh;  // one column in both orientations: centred on the screen
     bar.onBackButton = [this](UiButton&) { backStep(); };
     ui.displayTitleBar(bar);
 

@@ -40,6 +40,7 @@ void Settings::buildUI(platform::Group& group) {
     bar.title = text("menu.settings");
     bar.upperTitle = true;
     bar.backButtonImg = "closeScreen";
+    bar.x = ui.screenWh;  // one column in both orientations: centred on the screen
     bar.onBackButton = [this](UiButton&) { backStep(); };
     ui.displayTitleBar(bar);
     quickTransition_ = props.get("uiQuickTransition", false) == json(true);

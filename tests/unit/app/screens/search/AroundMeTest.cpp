@@ -6,6 +6,7 @@
 #include "app/maps/map.h"
 #include "app/render/renderLists.h"
 #include "app/screens/aroundMe.h"
+#include "platform/display/Text.h"
 #include "platform/storage/Sqlite.h"
 #include "tests/unit/app/screens/search/SearchFixture.h"
 
@@ -171,6 +172,15 @@ TEST_F(AroundMeTest, WithoutAFixItSaysSoAndQueriesWhenTheFixComes) {
     EXPECT_GT(a.itemTable->size(), 0u);
     EXPECT_FALSE(driver->shows(text("search.nothingAroundMe")));
     EXPECT_EQ(analytics("AroundMe").size(), 1u);
+}
+
+TEST_F(AroundMeTest, WithoutAFixTheTitleIsCentredOnTheWholeTurnedScreen) {
+    boot(Boot().in("en").on("tablet", true));
+    open();
+    auto* title = dynamic_cast<const platform::Text*>(find(*aroundMe()->sceneGroup, "titleBar.title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "AROUND ME");
+    EXPECT_EQ(title->x, guide().uiLib->screenW / 2) << "one pane: not the middle of the left half";
 }
 
 TEST_F(AroundMeTest, ARowOpensItsPageAsASecondPageUprightAndBesideTheListTurned) {
