@@ -64,8 +64,8 @@ const Package& installedPackage() {
             throw std::runtime_error(error);
         }
         const auto& circuit = world.circuits.at(0);
-        Package p{work / "circuit-documents", std::to_string(circuit.id), circuit.downloadFull,
-                  circuit.position.lat + 0.004, circuit.position.lon + 0.004};
+        const auto first = valdoria::contentgen::circuitStopPosition(circuit, 1);
+        Package p{work / "circuit-documents", std::to_string(circuit.id), circuit.downloadFull, first.lat, first.lon};
         const fs::path zip = work / "circuits" / valdoria::contentgen::kPackagesFolder / benchcontent::kLanguage /
                              "iCircuits" / (circuit.downloadFull + ".zip");
         fs::create_directories(p.unpacked);

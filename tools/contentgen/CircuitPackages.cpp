@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/storage/Zip.h"
+#include "tools/contentgen/BuildHelpers.h"
 #include "tools/contentgen/ContentLayout.h"
 #include "tools/contentgen/Pictures.h"
 #include "tools/contentgen/TableWriter.h"
@@ -58,6 +60,8 @@ bool speak(const std::string& text, const std::string& language, const fs::path&
     return ok;
 }
 
+int stopCount(const Circuit& circuit) { return std::max(1, circuit.numPoi); }
+
 Table stopTable(const Circuit& circuit, const std::string& language) {
     Table t{"poi", {}, {}, {}};
     for (const char* name : {"id", "uId", "rang", "name", "lat", "lon", "img", "audio", "video", "info", "oHour",
@@ -68,11 +72,11 @@ Table stopTable(const Circuit& circuit, const std::string& language) {
         t.columns.push_back({name, type});
     }
     const bool fr = language == "fr";
-    for (int i = 1; i <= kStopsPerCircuitPackage; ++i) {
+    for (int i = 1; i <= stopCount(circuit); ++i) {
         std::string n = std::to_string(i);
+        const GeoPoint at = circuitStopPosition(circuit, i);
         t.rows.push_back({text(circuit.downloadFull + "-" + n), text(std::to_string(circuit.id * 100 + i)), integer(i),
-                          text((fr ? "Étape " : "Stop ") + n + " · " + circuit.city),
-                          real(circuit.position.lat + 0.004 * i), real(circuit.position.lon + 0.004 * i),
+                          text((fr ? "Étape " : "Stop ") + n + " · " + circuit.city), real(at.lat), real(at.lon),
                           text("stop" + n + ".jpg"), text("stop" + n + ".wav"), Value{},
                           text(fr ? "Une halte du circuit, à " + circuit.city + "."
                                   : "A stop of the circuit, in " + circuit.city + "."),
@@ -104,7 +108,7 @@ bool writeOne(const World& world, const Circuit& circuit, const std::string& lan
     if (!writeDatabase(folder / (c + ".db"), {surveyTable(language)}, error)) return false;
     names.push_back(c + "/" + c + ".db");
     const bool fr = language == "fr";
-    for (int i = 1; i <= kStopsPerCircuitPackage; ++i) {
+    for (int i = 1; i <= stopCount(circuit); ++i) {
         std::string n = std::to_string(i);
         PictureSpec spec{PictureStyle::Landscape, kStopPictureW, kStopPictureH,
                          world.seed ^ (static_cast<std::uint64_t>(circuit.id) * 131 + static_cast<std::uint64_t>(i)), i, 0};
@@ -121,6 +125,17 @@ bool writeOne(const World& world, const Circuit& circuit, const std::string& lan
 }
 
 }  // namespace
+
+GeoPoint circuitStopPosition(const Circuit& circuit, int rank) {
+    // A circle whose neighbouring stops lie kStopSpacingDegrees apart, entered at its
+    // west point, which is the circuit's position, and walked the same way round each time.
+    const int n = stopCount(circuit);
+    if (n == 1) return circuit.position;
+    const double radius = kStopSpacingDegrees / (2 * std::sin(M_PI / n));
+    const double angle = 2 * M_PI * (rank - 1) / n;
+    return {roundDegrees(circuit.position.lat + radius * std::sin(angle)),
+            roundDegrees(circuit.position.lon + radius * (1 - std::cos(angle)))};
+}
 
 bool writeCircuitPackages(const World& world, const fs::path& outDir, int count, std::vector<std::string>* names,
                           std::string* error) {

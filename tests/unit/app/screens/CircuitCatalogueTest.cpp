@@ -195,9 +195,9 @@ TEST_F(CircuitCatalogueTest, ACircuitIsDownloadedFromTheContentServerStartedAndH
     // The stops by rank, the one the user stood at selected, and as numbered pins.
     auto* player = dynamic_cast<valdoria::ICircuit*>(scenes().getScene(valdoria::ICircuit::kSceneName));
     ASSERT_NE(player, nullptr);
-    ASSERT_EQ(player->itemTable.size(), 2u);
-    EXPECT_EQ(player->itemTable[0].rang, "1");
-    EXPECT_EQ(player->itemTable[1].rang, "2");
+    // As many stops as the catalogue announces.
+    ASSERT_EQ(player->itemTable.size(), 7u);
+    for (size_t i = 0; i < player->itemTable.size(); ++i) EXPECT_EQ(player->itemTable[i].rang, std::to_string(i + 1));
     EXPECT_EQ(player->closestItemIndex, 2);
     auto named = [&](const std::string& name) { return find(*player->sceneGroup, name); };
     ASSERT_NE(named("iCircuit.mapToggle"), nullptr);
@@ -209,7 +209,9 @@ TEST_F(CircuitCatalogueTest, ACircuitIsDownloadedFromTheContentServerStartedAndH
     for (const auto& pin : pins->children()) {
         if (auto* b = dynamic_cast<const valdoria::UiButton*>(pin.get())) icons.push_back(*b->params().iconNormal);
     }
-    EXPECT_EQ(icons, (std::vector<std::string>{"icons/maps/pin1.png", "icons/maps/pin2.png"}));
+    std::vector<std::string> numbered;
+    for (int n = 1; n <= 7; ++n) numbered.push_back("icons/maps/pin" + std::to_string(n) + ".png");
+    EXPECT_EQ(icons, numbered);
     driver->tap(*named("iCircuit.mapToggle"));
     driver->idle();
 
