@@ -373,9 +373,13 @@ double Home::onBuildButtonMatrix(std::vector<HomeTile>& tiles, double top) {
             b.iconColor = ui.tileTextIconColor;
             b.iconSelColor = ui.homeTileIconSelColor;
         } else if (auto icon = tile.iconFromDB ? contentFile(kInfoIconFolder, *tile.iconFromDB) : std::nullopt) {
-            // A picture of the content, drawn as it is; a name that is not a plain file name has none.
+            // A picture of the content, in the tiles' icon colours like the sheet's icons, so that
+            // it shows on the light tiles of the white scheme too; a name that is not a plain file
+            // name has none.
             b.iconNormal = *icon;
             b.baseDir = platform::BaseDir::Documents;
+            b.iconColor = ui.tileTextIconColor;
+            b.iconSelColor = ui.homeTileIconSelColor;
         }
         b.callBack = [table](UiButton& pressed) {
             const size_t id = pressed.tag.value("buttonId", size_t{0});

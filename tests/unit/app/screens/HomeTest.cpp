@@ -182,6 +182,12 @@ TEST_F(HomeTest, MyBookAndUsefulInformationLeadToTheirScreensAndBack) {
     ASSERT_TRUE(categories && !categories->empty());
     EXPECT_EQ(home()->catListButtonTable.size(), categories->size() + 3)
         << "and the services, the travel offers and the calculator last";
+    // A category's picture takes the tiles' icon colours, as the sheet's icons do.
+    auto* tile = dynamic_cast<const valdoria::UiButton*>(named("home.tile." + *categories->front().name));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->params().baseDir, platform::BaseDir::Documents);
+    EXPECT_EQ(tile->params().iconColor, guide().uiLib->tileTextIconColor);
+    EXPECT_EQ(tile->params().iconSelColor, guide().uiLib->homeTileIconSelColor);
     for (const auto& category : *categories) {
         SCOPED_TRACE(*category.name);
         const auto items = guide().query->getListFromUsefullInfoCatId(*category.catId)
