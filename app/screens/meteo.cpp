@@ -146,16 +146,12 @@ void Meteo::onReleaseUI() {
 void Meteo::buildUI(platform::Group& group) {
     UiLib& ui = *guide().uiLib;
     drawBackground();
-    platform::Rect* shade = guide().sys().display().newRect(&group, 0, 0, ui.screenW, ui.topBarY + ui.topBarH);
-    shade->anchorX = shade->anchorY = 0;
-    shade->setFillColor(platform::Color{0, 0, 0, ui.itemTransparency});
     UiLib::TitleBarParams bar;
     bar.group = &group;
     bar.title = text("meteo.title");
     bar.upperTitle = true;
     bar.x = ui.screenWh;  // centred on the whole screen, in landscape too
     bar.backButtonImg = "closeScreen";
-    bar.showBarColor = false;
     bar.onBackButton = [this](UiButton&) { backStep(); };
     ui.displayTitleBar(bar);
     onBuildScreen1(group);
