@@ -155,6 +155,8 @@ void turnSign(cairo_t* cr, double side) {
     cairo_move_to(cr, side * 0.58, side * 0.36);
     cairo_line_to(cr, side * 0.7, side * 0.48);
     cairo_line_to(cr, side * 0.58, side * 0.6);
+    cairo_close_path(cr);
+    cairo_fill(cr);
 }
 
 void roundedSquare(cairo_t* cr, double x, double y, double side, double radius) {
