@@ -191,7 +191,7 @@ void UserTrip::displayTitleBar() {
     t.rEstate = true;
     t.x = P / 2;
     t.width = P - (editing ? kEditTitleRoomLess : kTitleRoomLess) * r;
-    t.wToRemove = kTitleSide * r;
+    t.wToRemove = kTitleSide;  // displayTitle takes it times sizeRatio
     if (platform::Text* title = ui.displayTitle(t)) title->name = "trip.title";
     if (!editing) return;
     TripIconButton rename;

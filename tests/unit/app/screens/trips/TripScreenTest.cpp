@@ -6,6 +6,7 @@
 #include "tests/unit/app/screens/trips/TripFixture.h"
 
 #include "app/screens/overlayAddThematicToTrip.h"
+#include "platform/display/Text.h"
 #include "tests/support/TempDir.h"
 
 namespace trip_test {
@@ -244,6 +245,19 @@ TEST_F(TripScreenTest, ATouchedRowShowsItsCardAndBackReturnsToTheList) {
     trip()->displayPOI.reset();
     tapRowOf(3);
     EXPECT_EQ(trip()->displayPage, 1);
+}
+
+TEST_F(TripScreenTest, ATitleThatCannotBeCentredStartsFiftyPointsTimesTheRatioFromTheLeft) {
+    // A turned high-resolution tablet (ratio 1.5): the left pane is too narrow to centre
+    // this name with 75 points free on each side.
+    boot(Boot().in("en").on("tablet", true));
+    openTrip(makeTrip("Summer by the lake", 1));
+    auto* title = dynamic_cast<const platform::Text*>(shown("trip.title"));
+    ASSERT_NE(title, nullptr);
+    const double r = guide().uiLib->sizeRatio;
+    ASSERT_EQ(r, 1.5);
+    EXPECT_EQ(title->anchorX, 0);
+    EXPECT_EQ(title->x, 50 * r);
 }
 
 TEST_F(TripScreenTest, AMissingTripShowsAnEmptyStateAndGoesBack) {
