@@ -1,10 +1,12 @@
 // The content generator: the same seed gives the same bytes in every file, and the
 // content holds what the guide reads: every package of both languages, every theme
 // letter and sub-category, every code of the label tables, well-formed opening
-// dates, events around the generation date, and the versions file.
+// dates, events around the generation date, the versions file, and the circuits'
+// stops laid round their loop.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -15,6 +17,7 @@
 #include "platform/storage/JsonFile.h"
 #include "platform/storage/Sqlite.h"
 #include "platform/storage/Zip.h"
+#include "tools/contentgen/CircuitPackages.h"
 #include "tools/contentgen/CivilDate.h"
 #include "tools/contentgen/Codes.h"
 #include "tools/contentgen/ContentLayout.h"
@@ -226,3 +229,22 @@ TEST(ContentgenScale, ScaleMultipliesPlacesAndEvents) {
 }
 
 }  // namespace
+
+TEST(ContentgenCircuits, StopsStandRoundALoopFromTheCircuitWithNeighboursApart) {
+    for (int numPoi : {1, 6, 9, 14}) {
+        SCOPED_TRACE(numPoi);
+        Circuit circuit;
+        circuit.numPoi = numPoi;
+        circuit.position = {46.0, -73.2};
+        const GeoPoint first = circuitStopPosition(circuit, 1);
+        EXPECT_EQ(first.lat, circuit.position.lat);
+        EXPECT_EQ(first.lon, circuit.position.lon);
+        for (int rank = 1; rank <= numPoi; ++rank) {
+            const GeoPoint a = circuitStopPosition(circuit, rank);
+            const GeoPoint b = circuitStopPosition(circuit, rank % numPoi + 1);
+            if (numPoi == 1) break;
+            // Far enough apart that their pins stand clear of each other on the closest map.
+            EXPECT_NEAR(std::hypot(a.lat - b.lat, a.lon - b.lon), kStopSpacingDegrees, 1e-5) << rank;
+        }
+    }
+}
