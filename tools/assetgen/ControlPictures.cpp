@@ -18,6 +18,7 @@ constexpr int kActivitySide = 24;
 constexpr int kRadioSide = 24;
 constexpr int kLogoSide = 96;
 constexpr int kAirPlaneSide = 50;
+constexpr int kNoFixSide = 50;
 
 using Painter = void (*)(cairo_t*, double side);
 
@@ -159,6 +160,25 @@ void turnSign(cairo_t* cr, double side) {
     cairo_fill(cr);
 }
 
+// A location pin struck through, for a device without a position fix.
+void noFix(cairo_t* cr, double side) {
+    const double c = side / 2, r = side * 0.2, headY = side * 0.4, tipY = side * 0.88;
+    cairo_set_line_width(cr, side * 0.07);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // The head's arc runs over the top between the two points where the sides leave it.
+    const double spread = M_PI / 5;
+    cairo_arc(cr, c, headY, r, M_PI - spread, 2 * M_PI + spread);
+    cairo_line_to(cr, c, tipY);
+    cairo_close_path(cr);
+    cairo_stroke(cr);
+    cairo_arc(cr, c, headY, r * 0.35, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_move_to(cr, side * 0.16, side * 0.14);
+    cairo_line_to(cr, side * 0.84, side * 0.86);
+    cairo_stroke(cr);
+}
+
 void roundedSquare(cairo_t* cr, double x, double y, double side, double radius) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + side - radius, y + radius, radius, -M_PI / 2, 0);
@@ -236,6 +256,7 @@ constexpr ControlPicture kPictures[] = {
     {"icons/app/drivingDirection.png", kArrowSide, turnSign},
     {"icons/app/logo.png", kLogoSide, logo},
     {"icons/app/airPlane.png", kAirPlaneSide, airPlane},
+    {"icons/app/noGps.png", kNoFixSide, noFix},
 };
 
 }  // namespace

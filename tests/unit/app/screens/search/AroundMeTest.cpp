@@ -6,6 +6,7 @@
 #include "app/maps/map.h"
 #include "app/render/renderLists.h"
 #include "app/screens/aroundMe.h"
+#include "platform/display/Image.h"
 #include "platform/display/Text.h"
 #include "platform/storage/Sqlite.h"
 #include "tests/unit/app/screens/search/SearchFixture.h"
@@ -174,13 +175,18 @@ TEST_F(AroundMeTest, WithoutAFixItSaysSoAndQueriesWhenTheFixComes) {
     EXPECT_EQ(analytics("AroundMe").size(), 1u);
 }
 
-TEST_F(AroundMeTest, WithoutAFixTheTitleIsCentredOnTheWholeTurnedScreen) {
+TEST_F(AroundMeTest, WithoutAFixTheTitleIsCentredOnTheWholeTurnedScreenAboveThePicture) {
     boot(Boot().in("en").on("tablet", true));
     open();
     auto* title = dynamic_cast<const platform::Text*>(find(*aroundMe()->sceneGroup, "titleBar.title"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "AROUND ME");
     EXPECT_EQ(title->x, guide().uiLib->screenW / 2) << "one pane: not the middle of the left half";
+    // The shipped picture above the text.
+    auto* noFix = dynamic_cast<const platform::Group*>(find(*aroundMe()->sceneGroup, "aroundMe.noGps"));
+    ASSERT_NE(noFix, nullptr);
+    EXPECT_TRUE(std::any_of(noFix->children().begin(), noFix->children().end(),
+                            [](const auto& c) { return dynamic_cast<const platform::Image*>(c.get()) != nullptr; }));
 }
 
 TEST_F(AroundMeTest, ARowOpensItsPageAsASecondPageUprightAndBesideTheListTurned) {
