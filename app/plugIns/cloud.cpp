@@ -213,19 +213,16 @@ void Cloud::uploadUserData() {
         return;
     }
     uploadingUserData = kRunning;
-    const platform::Folders& folders = ctx_.sys.folders();
-    fs::path archive = folders.temporary / userDataFile;
-    std::error_code ec;
-    fs::remove(archive, ec);
     std::string why;
-    if (!platform::Zip::pack(folders.documents, {kTripDatabase, kUserDatabase}, archive, &why)) {
+    std::optional<std::string> archive = packUserData(&why);
+    if (!archive) {
         platform::consoleLog("cloud:uploadUserData - cannot pack the user data: " + why);
         uploadingUserData = kFailed;
         return;
     }
     std::string userId = *objectId;
     track("uploadUserData",
-          [&](Done d) { return client_.uploadFile(userDataFile, archive, kUserDataContentType, std::move(d)); },
+          [&](Done d) { return client_.uploadBytes(userDataFile, std::move(*archive), kUserDataContentType, std::move(d)); },
           [this, userId](bool ok, const json& body) {
               if (!ok) {
                   networkError = true;
@@ -246,6 +243,30 @@ void Cloud::uploadUserData() {
                         if (done && !url.empty()) userDataUrl = url;
                     });
           });
+}
+
+std::optional<std::string> Cloud::packUserData(std::string* why) const {
+    const fs::path documents = ctx_.sys.folders().documents;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const char* name : {kTripDatabase, kUserDatabase}) {
+        const fs::path file = documents / name;
+        std::error_code ec;
+        if (!fs::is_regular_file(fs::symlink_status(file, ec))) {
+            if (why) *why = std::string(name) + " is not a file";
+            return std::nullopt;
+        }
+        // Read-write, never created: a journal left by an interrupted write is rolled back
+        // before the copy, as the guide's own next open would.
+        std::string reason;
+        auto db = platform::Database::openReadWrite(file, false, &reason);
+        std::optional<std::string> bytes = db ? db->snapshot(&reason) : std::nullopt;
+        if (!bytes) {
+            if (why) *why = std::string(name) + ": " + reason;
+            return std::nullopt;
+        }
+        files.emplace_back(name, std::move(*bytes));
+    }
+    return platform::Zip::packInMemory(files, why);
 }
 
 void Cloud::downloadUserData() {

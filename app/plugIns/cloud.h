@@ -91,7 +91,12 @@ public:
     void isUserLogIn();
     void pswdRequest(const std::optional<std::string>& email = std::nullopt);
     void logOut();
+    // Packs the two user databases and sends them as the user's backup file.
     void uploadUserData();
+    // The archive a backup sends, built in memory: each database is a snapshot taken in a
+    // read transaction, so a write that runs meanwhile is in it whole or not at all.
+    // Nothing, with the reason, when a database cannot be read.
+    std::optional<std::string> packUserData(std::string* why = nullptr) const;
     void downloadUserData();
     void createComments(const nlohmann::json& fields);
     void createErrorPoi(const nlohmann::json& fields);

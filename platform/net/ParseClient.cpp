@@ -113,7 +113,12 @@ Handle ParseClient::uploadFile(const std::string& name, const std::filesystem::p
                                  if (done) done(false, json());
                              });
     }
-    return send(HttpMethod::Post, {"files", name}, {}, std::move(*bytes), contentType, std::move(done));
+    return uploadBytes(name, std::move(*bytes), contentType, std::move(done));
+}
+
+Handle ParseClient::uploadBytes(const std::string& name, std::string bytes, const std::string& contentType,
+                                Done done) {
+    return send(HttpMethod::Post, {"files", name}, {}, std::move(bytes), contentType, std::move(done));
 }
 
 }  // namespace platform

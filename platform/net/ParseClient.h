@@ -65,6 +65,9 @@ public:
     // Uploads the file at path under name; the answer holds the stored "name" and "url".
     [[nodiscard]] Handle uploadFile(const std::string& name, const std::filesystem::path& path,
                                     const std::string& contentType, Done done);
+    // The same for bytes the caller has in memory.
+    [[nodiscard]] Handle uploadBytes(const std::string& name, std::string bytes, const std::string& contentType,
+                                     Done done);
 
     // A pointer to an object ({"__type": "Pointer", ...}) and a file reference, for fields.
     static nlohmann::json pointer(const std::string& className, const std::string& objectId);

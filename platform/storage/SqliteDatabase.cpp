@@ -67,6 +67,34 @@ std::vector<std::string> Database::columnNames(std::string_view table) {
     return names;
 }
 
+std::optional<std::string> Database::snapshot(std::string* error) {
+    auto failed = [error](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    // Every page is copied in one step of the backup, which holds one read transaction
+    // on this database for all of it and reports any page it cannot read; the copy in
+    // memory then gives its bytes.
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(raw);
+        return failed("cannot open a database in memory");
+    }
+    std::unique_ptr<sqlite3, Closer> copy(raw);
+    sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", db_.get(), "main");
+    if (!backup) return failed("cannot start the copy: " + std::string(sqlite3_errmsg(copy.get())));
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+        return failed("cannot copy the database: " + std::string(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished)));
+    }
+    sqlite3_int64 size = 0;
+    std::unique_ptr<unsigned char, decltype(&sqlite3_free)> bytes(sqlite3_serialize(copy.get(), "main", &size, 0),
+                                                                  &sqlite3_free);
+    if (!bytes || size < 0) return failed("cannot read the copy of the database");
+    return std::string(reinterpret_cast<const char*>(bytes.get()), static_cast<std::size_t>(size));
+}
+
 std::int64_t Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_.get()); }
 
 int Database::changes() const { return sqlite3_changes(db_.get()); }

@@ -47,6 +47,12 @@ public:
     // The table's columns in order; empty when there is no such table.
     std::vector<std::string> columnNames(std::string_view table);
 
+    // The whole main database as the bytes of a database file, read in one read
+    // transaction: what was committed when it began, whatever other connections or
+    // processes write meanwhile, with a write-ahead log's pages folded in. Nothing
+    // when it cannot be read.
+    std::optional<std::string> snapshot(std::string* error = nullptr);
+
     std::int64_t lastInsertRowId() const;
     int changes() const;
     std::string lastError() const;

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/storage/ZipPlan.h"
@@ -46,6 +48,11 @@ public:
     // Writes the named files of baseFolder, each under its name, to zipPath.
     static bool pack(const std::filesystem::path& baseFolder, const std::vector<std::string>& names,
                      const std::filesystem::path& zipPath, std::string* error = nullptr);
+    // An archive of (name, bytes) files built in memory, for one that is sent and not
+    // kept: no file is written and nothing waits for the disk. Names are checked as
+    // an unpack checks them.
+    static std::optional<std::string> packInMemory(const std::vector<std::pair<std::string, std::string>>& files,
+                                                   std::string* error = nullptr);
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
-// Packing: the archive is built under a temporary name beside zipPath and renamed
-// over it once libzip has written it completely.
+// Packing: an archive file is built under a temporary name beside zipPath and renamed
+// over it once libzip has written it completely; an archive in memory is built in a
+// buffer of libzip's and copied out.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -7,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Folders.h"
@@ -27,8 +30,9 @@ constexpr zip_uint32_t kFolderAttributes = (S_IFDIR | 0755u) << 16;
 constexpr char kEmptyZip[22] = {'P', 'K', 5, 6};
 
 struct PackItem {
-    std::string name;  // entry name, '/'-separated; folders end without '/'
-    fs::path source;   // empty for a folder
+    std::string name;                    // entry name, '/'-separated; folders end without '/'
+    fs::path source;                     // empty for a folder or bytes
+    const std::string* bytes = nullptr;  // the content, for a file given in memory
 };
 
 bool fail(std::string* error, const std::string& why) {
@@ -49,19 +53,48 @@ bool addItem(zip_t* archive, const PackItem& item, std::string* error) {
         return fail(error, "\"" + item.name + "\" cannot be packed: " + *problem);
     }
     zip_int64_t index = -1;
-    if (item.source.empty()) {
+    const bool isFolder = item.source.empty() && !item.bytes;
+    if (isFolder) {
         index = zip_dir_add(archive, item.name.c_str(), ZIP_FL_ENC_UTF_8);
     } else {
-        zip_source_t* source = zip_source_file(archive, item.source.c_str(), 0, kWholeFile);
+        // The bytes stay the caller's until the archive is closed: libzip reads them then.
+        zip_source_t* source = item.bytes ? zip_source_buffer(archive, item.bytes->data(), item.bytes->size(), 0)
+                                          : zip_source_file(archive, item.source.c_str(), 0, kWholeFile);
         if (source) {
             index = zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_UTF_8);
             if (index < 0) zip_source_free(source);
         }
     }
     if (index < 0) return fail(error, "cannot add \"" + item.name + "\": " + zip_strerror(archive));
-    zip_uint32_t attributes = item.source.empty() ? kFolderAttributes : kFileAttributes;
+    zip_uint32_t attributes = isFolder ? kFolderAttributes : kFileAttributes;
     zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX, attributes);
     return true;
+}
+
+// Adds every item, or discards the archive at the first that fails.
+bool addItems(zip_t* archive, const std::vector<PackItem>& items, std::string* error) {
+    for (const auto& item : items) {
+        if (!addItem(archive, item, error)) {
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The whole content of a source that libzip has written.
+std::optional<std::string> readSource(zip_source_t* source) {
+    if (zip_source_open(source) < 0) return std::nullopt;
+    std::optional<std::string> bytes;
+    if (zip_source_seek(source, 0, SEEK_END) == 0) {
+        const zip_int64_t size = zip_source_tell(source);
+        if (size >= 0 && zip_source_seek(source, 0, SEEK_SET) == 0) {
+            std::string out(static_cast<std::size_t>(size), '\0');
+            if (zip_source_read(source, out.data(), out.size()) == size) bytes = std::move(out);
+        }
+    }
+    zip_source_close(source);
+    return bytes;
 }
 
 bool writeZip(const std::vector<PackItem>& items, const fs::path& zipPath, std::string* error) {
@@ -81,12 +114,9 @@ bool writeZip(const std::vector<PackItem>& items, const fs::path& zipPath, std::
     int code = 0;
     zip_t* archive = zip_open(temp.c_str(), ZIP_TRUNCATE, &code);
     if (!archive) return discard("cannot start " + target.string());
-    for (const auto& item : items) {
-        if (!addItem(archive, item, error)) {
-            zip_discard(archive);
-            ::unlink(temp.c_str());
-            return false;
-        }
+    if (!addItems(archive, items, error)) {
+        ::unlink(temp.c_str());
+        return false;
     }
     if (zip_close(archive) != 0) {
         std::string why = zip_strerror(archive);
@@ -129,6 +159,44 @@ bool Zip::pack(const fs::path& sourceFolder, const fs::path& zipPath, std::strin
         if (item.source.empty()) item.name += '/';
     }
     return writeZip(items, zipPath, error);
+}
+
+std::optional<std::string> Zip::packInMemory(const std::vector<std::pair<std::string, std::string>>& files,
+                                            std::string* error) {
+    auto failed = [error](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (files.empty()) return std::string(kEmptyZip, sizeof kEmptyZip);
+    std::vector<PackItem> items;
+    for (const auto& [name, bytes] : files) items.push_back({name, {}, &bytes});
+    zip_error_t why;
+    zip_error_init(&why);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &why);
+    if (!buffer) {
+        zip_error_fini(&why);
+        return failed("cannot start an archive in memory");
+    }
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &why);
+    if (!archive) {
+        std::string reason = zip_error_strerror(&why);
+        zip_error_fini(&why);
+        zip_source_free(buffer);
+        return failed("cannot start an archive in memory: " + reason);
+    }
+    zip_error_fini(&why);
+    // Kept past the archive's close, which would otherwise free it with the archive.
+    zip_source_keep(buffer);
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> kept(buffer, &zip_source_free);
+    if (!addItems(archive, items, error)) return std::nullopt;
+    if (zip_close(archive) != 0) {
+        std::string reason = zip_strerror(archive);
+        zip_discard(archive);
+        return failed("cannot write the archive: " + reason);
+    }
+    auto bytes = readSource(buffer);
+    if (!bytes) return failed("cannot read the archive back: " + std::string(zip_error_strerror(zip_source_error(buffer))));
+    return bytes;
 }
 
 bool Zip::pack(const fs::path& baseFolder, const std::vector<std::string>& names, const fs::path& zipPath,

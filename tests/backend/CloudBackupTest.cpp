@@ -75,14 +75,17 @@ TEST_F(BackupTest, ARestoreBringsBackWhatWasBackedUp) {
         EXPECT_EQ(fs::status(documents() / name).permissions() & fs::perms::all, platform::kOwnerOnlyPerms) << name;
     }
 
-    // Backups while the previous archive is still in the temporary folder replace it.
+    // Each later backup is a new file; the archive is sent from memory and leaves no
+    // file behind, and one that an earlier version left in the temporary folder is no
+    // obstacle.
+    platform::writeFileAtomic(sys().folders().temporary / "userData.txt", "an earlier archive");
     for (int i = 0; i < 2; ++i) {
         cloud().uploadUserData();
         ASSERT_TRUE(settle());
         EXPECT_EQ(cloud().uploadingUserData, std::optional<int>(valdoria::Cloud::kDone));
         EXPECT_NE(cloud().userDataUrl, std::optional<std::string>(url));
-        EXPECT_TRUE(fs::exists(sys().folders().temporary / "userData.txt"));
     }
+    EXPECT_EQ(bytesOf(sys().folders().temporary / "userData.txt"), "an earlier archive");
 }
 
 TEST_F(BackupTest, ADamagedBackupLeavesTheUserDataAsItWas) {

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -32,7 +33,6 @@
 #include "platform/native/NativeUI.h"
 #include "platform/storage/SqliteDatabase.h"
 #include "platform/storage/SqliteTransaction.h"
-#include "platform/storage/Zip.h"
 #include "platform/testing/Driver.h"
 
 namespace {
@@ -389,12 +389,11 @@ void BM_CurlBackup(benchmark::State& state) {
     AccountRun& run = accountRun();
     run.toPanel();
     const fs::path config = curlConfig(run, "curl-session", true);
-    const fs::path archive = run.work / valdoria::Cloud::userDataFile;
-    fs::remove(archive);
+    // The archive the app sends, written for curl to read.
     std::string why;
-    if (!platform::Zip::pack(run.sys().folders().documents, {valdoria::Cloud::kTripDatabase, valdoria::Cloud::kUserDatabase},
-                             archive, &why))
-        throw std::runtime_error(why);
+    const std::optional<std::string> bytes = run.cloud().packUserData(&why);
+    if (!bytes) throw std::runtime_error(why);
+    const fs::path archive = privateFile(run.work / valdoria::Cloud::userDataFile, *bytes);
     const std::string user = backend().serverUrl + "/users/" + run.prop("accountObjectId");
     const fs::path answer = run.work / "upload-answer.json";
     std::vector<double> walls, transfers;

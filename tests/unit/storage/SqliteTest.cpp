@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "platform/storage/Sqlite.h"
 #include "StorageTestSupport.h"
 
@@ -119,4 +123,75 @@ TEST_F(SqliteTest, SchemaQueriesTakeTheTableNameAsAValue) {
     std::string error;
     EXPECT_FALSE(db->prepare("SELECT nonsense FROM", &error).has_value());
     EXPECT_FALSE(error.empty());
+}
+
+namespace {
+
+// How many places a database given as bytes holds, once SQLite's own check found the
+// file sound; nothing when it is not.
+std::optional<std::int64_t> placesInBytes(const fs::path& file, const std::string& bytes) {
+    storage_test::writeText(file, bytes);
+    auto copy = Database::openReadWrite(file, false);
+    if (!copy) return std::nullopt;
+    auto check = copy->prepare("PRAGMA integrity_check");
+    if (!check || !check->step() || check->text(0) != std::optional<std::string>("ok")) return std::nullopt;
+    auto count = copy->prepare("SELECT count(*) FROM places");
+    if (!count || !count->step()) return std::nullopt;
+    return count->int64(0);
+}
+
+}  // namespace
+
+TEST_F(SqliteTest, ASnapshotHoldsWholeTransactionsWhileAnotherConnectionWrites) {
+    // Batches of rows big enough that a commit rewrites many pages of the file.
+    constexpr int kBatch = 40, kBatches = 40;
+    std::atomic<bool> writing = true;
+    std::string writerError;
+    std::thread writer([&] {
+        auto other = Database::openReadWrite(tmp / "guide.db", false, &writerError);
+        for (int b = 0; other && b < kBatches && writerError.empty(); ++b) {
+            Transaction tx(*other);
+            for (int i = 0; i < kBatch; ++i) {
+                auto st = other->prepare("INSERT INTO places (name, note) VALUES (?1, ?2)");
+                if (!st || !st->bind(1, "batch " + std::to_string(b)) || !st->bind(2, std::string(1500, 'x')) ||
+                    !st->run()) {
+                    writerError = other->lastError();
+                }
+            }
+            if (!tx.commit(&writerError)) break;
+        }
+        writing = false;
+    });
+    // Checked once the writer is done, so that a failure never leaves it running.
+    std::vector<std::optional<std::int64_t>> seen;
+    std::string error;
+    do {
+        auto bytes = db->snapshot(&error);
+        if (!bytes) break;
+        seen.push_back(placesInBytes(tmp / "copy.db", *bytes));
+    } while (writing);
+    writer.join();
+    ASSERT_TRUE(writerError.empty()) << writerError;
+    ASSERT_TRUE(error.empty()) << error;
+    std::vector<std::int64_t> counts;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        ASSERT_TRUE(seen[i]) << "snapshot " << i << " is not a sound database";
+        EXPECT_EQ(*seen[i] % kBatch, 0) << "snapshot " << i << " holds part of a transaction";
+        counts.push_back(*seen[i]);
+    }
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_EQ(placesInBytes(tmp / "copy.db", *db->snapshot()), std::optional<std::int64_t>(kBatch * kBatches));
+}
+
+TEST_F(SqliteTest, ASnapshotOfAWriteAheadLoggedDatabaseHoldsWhatOnlyTheLogHas) {
+    ASSERT_TRUE(db->exec("PRAGMA journal_mode = WAL"));
+    insert("in the log", std::nullopt, std::nullopt);
+    // The file alone lacks the committed row, which is still in the log beside it.
+    EXPECT_EQ(placesInBytes(tmp / "file-only.db", storage_test::readText(tmp / "guide.db")), std::optional<std::int64_t>(0));
+    auto reader = Database::openReadOnly(tmp / "guide.db");
+    ASSERT_TRUE(reader);
+    std::string error;
+    auto bytes = reader->snapshot(&error);
+    ASSERT_TRUE(bytes) << error;
+    EXPECT_EQ(placesInBytes(tmp / "copy.db", *bytes), std::optional<std::int64_t>(1));
 }

@@ -214,6 +214,29 @@ TEST_F(ZipTest, PackingNamedFilesKeepsTheirNamesAndRefusesNamesOutside) {
     EXPECT_EQ(readText(tmp / "backup.zip"), "previous");
 }
 
+TEST_F(ZipTest, AnArchiveBuiltInMemoryUnpacksToItsFilesAndRefusesBadNames) {
+    std::string binary;
+    for (int i = 0; i < 70000; ++i) binary += static_cast<char>((i * 7) % 256);
+    std::string error;
+    auto bytes = Zip::packInMemory({{"myTrip.db", binary}, {"user.db", "u"}, {"empty", ""}}, &error);
+    ASSERT_TRUE(bytes) << error;
+    writeText(tmp / "sent.zip", *bytes);
+    ASSERT_TRUE(Zip::unpack(tmp / "sent.zip", tmp / "restored", nullptr, &error)) << error;
+    EXPECT_EQ(readTree(tmp / "restored"), (Tree{{"myTrip.db", binary}, {"user.db", "u"}, {"empty", ""}}));
+
+    auto none = Zip::packInMemory({}, &error);
+    ASSERT_TRUE(none) << error;
+    writeText(tmp / "none.zip", *none);
+    ASSERT_TRUE(Zip::unpack(tmp / "none.zip", tmp / "nothing", nullptr, &error)) << error;
+    EXPECT_TRUE(fs::is_empty(tmp / "nothing"));
+
+    for (const char* bad : {"../user.db", "/etc/passwd", ""}) {
+        error.clear();
+        EXPECT_FALSE(Zip::packInMemory({{"user.db", "u"}, {bad, "x"}}, &error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
 TEST_F(ZipTest, UnpackIntoMergesFileByFileAndKeepsWhatTheArchiveLacks) {
     writeText(dest / "pack1/img/a.png", "old a");
     writeText(dest / "pack1/keep.txt", "keep");
