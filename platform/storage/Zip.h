@@ -49,8 +49,8 @@ public:
     static bool pack(const std::filesystem::path& baseFolder, const std::vector<std::string>& names,
                      const std::filesystem::path& zipPath, std::string* error = nullptr);
     // An archive of (name, bytes) files built in memory, for one that is sent and not
-    // kept: no file is written and nothing waits for the disk. Names are checked as
-    // an unpack checks them.
+    // kept: no file is written and nothing waits for the disk, and it is deflated at the
+    // fastest level. Names are checked as an unpack checks them.
     static std::optional<std::string> packInMemory(const std::vector<std::pair<std::string, std::string>>& files,
                                                    std::string* error = nullptr);
 };

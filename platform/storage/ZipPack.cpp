@@ -24,6 +24,10 @@ namespace {
 
 constexpr mode_t kZipFileMode = 0644;
 constexpr zip_int64_t kWholeFile = -1;  // zip_source_file length meaning "to the end"
+// Files given in memory make an archive that is sent at once: the fastest level packs a
+// backup of the user databases about four times faster than the default, for a sixth
+// more bytes (4 KB instead of 3.5 for 500 marks and 20 trips).
+constexpr zip_uint32_t kSentDeflateLevel = 1;
 constexpr zip_uint32_t kFileAttributes = (S_IFREG | 0644u) << 16;
 constexpr zip_uint32_t kFolderAttributes = (S_IFDIR | 0755u) << 16;
 // The end-of-central-directory record alone: libzip writes no file at all for an empty archive.
@@ -68,6 +72,9 @@ bool addItem(zip_t* archive, const PackItem& item, std::string* error) {
     if (index < 0) return fail(error, "cannot add \"" + item.name + "\": " + zip_strerror(archive));
     zip_uint32_t attributes = isFolder ? kFolderAttributes : kFileAttributes;
     zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX, attributes);
+    if (item.bytes) {
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kSentDeflateLevel);
+    }
     return true;
 }
 
