@@ -353,8 +353,9 @@ void WhatToDo::drawHotelBooking(double width) {
     b.y = guide().sys().display().contentHeight() - ui.bottomBar;
     b.w = width - ui.xMargin;
     b.h = ui.bottomBar;
+    // The picture and the label side by side on the bar's middle line ("center" would stack
+    // them, which a bar this high cannot hold).
     b.align = "left";
-    b.vAlign = "center";
     b.text = text("app.hotelReservation");
     b.fontSize = ui.fontButtonSize;
     b.textColor = ui.textBottomBar;

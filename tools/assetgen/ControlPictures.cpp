@@ -19,6 +19,7 @@ constexpr int kRadioSide = 24;
 constexpr int kLogoSide = 96;
 constexpr int kAirPlaneSide = 50;
 constexpr int kNoFixSide = 50;
+constexpr int kBookingSide = 40;
 
 using Painter = void (*)(cairo_t*, double side);
 
@@ -179,6 +180,30 @@ void noFix(cairo_t* cr, double side) {
     cairo_stroke(cr);
 }
 
+// A bed seen from the side, for booking a place to stay.
+void bed(cairo_t* cr, double side) {
+    cairo_set_line_width(cr, side * 0.08);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // Headboard and frame down to the legs.
+    cairo_move_to(cr, side * 0.12, side * 0.22);
+    cairo_line_to(cr, side * 0.12, side * 0.8);
+    cairo_move_to(cr, side * 0.12, side * 0.62);
+    cairo_line_to(cr, side * 0.88, side * 0.62);
+    cairo_line_to(cr, side * 0.88, side * 0.8);
+    cairo_stroke(cr);
+    // The pillow and the sleeper's blanket.
+    cairo_arc(cr, side * 0.3, side * 0.48, side * 0.08, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_move_to(cr, side * 0.44, side * 0.4);
+    cairo_line_to(cr, side * 0.8, side * 0.4);
+    cairo_arc(cr, side * 0.8, side * 0.48, side * 0.08, -M_PI / 2, 0);
+    cairo_line_to(cr, side * 0.88, side * 0.56);
+    cairo_line_to(cr, side * 0.44, side * 0.56);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
 void roundedSquare(cairo_t* cr, double x, double y, double side, double radius) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + side - radius, y + radius, radius, -M_PI / 2, 0);
@@ -257,6 +282,7 @@ constexpr ControlPicture kPictures[] = {
     {"icons/app/logo.png", kLogoSide, logo},
     {"icons/app/airPlane.png", kAirPlaneSide, airPlane},
     {"icons/app/noGps.png", kNoFixSide, noFix},
+    {"icons/app/hotelReservation.png", kBookingSide, bed},
 };
 
 }  // namespace

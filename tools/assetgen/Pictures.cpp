@@ -22,7 +22,7 @@ constexpr double kScrollBarWidth = 4;
 constexpr Rgba kScrollBarColour{0.55, 0.56, 0.6, 0.85};
 
 // Hotel stars: gold with a darker rim, the same in both schemes.
-constexpr int kRatingStar = 16, kRatingGap = 2;
+constexpr int kRatingStar = 16, kRatingGap = 2, kMostStars = 5;
 constexpr Rgba kStarColour{1, 0.78, 0.1};
 constexpr Rgba kStarRim{0.78, 0.52, 0.02};
 constexpr std::string_view kStarFill = "f S 24 25.5 21 9.5 5";
@@ -72,7 +72,10 @@ bool writeScrollBar(const fs::path& root, int scale, std::string& error) {
 
 bool writeRating(const fs::path& root, int stars, int scale, std::string& error) {
     const int side = kRatingStar * scale, gap = kRatingGap * scale;
-    Canvas c(stars * side + (stars - 1) * gap, side);
+    // Every count on the canvas of five, its stars from the left: the screens draw each
+    // picture in one box of that shape, so fewer stars keep their shape instead of being
+    // stretched across it.
+    Canvas c(kMostStars * side + (kMostStars - 1) * gap, side);
     for (int i = 0; i < stars; ++i) {
         const double x = i * (side + gap);
         if (!drawScriptInColour(c.cr.get(), kStarFill, x, 0, side, side, kStarColour, error) ||
@@ -155,7 +158,7 @@ bool writeSliderSheet(const fs::path& root, const SliderLook& look, int scale, s
 bool writePictures(const fs::path& root, std::string& error) {
     for (int scale : {1, 2}) {
         if (!writeScrollBar(root, scale, error)) return false;
-        for (int stars = 1; stars <= 5; ++stars) {
+        for (int stars = 1; stars <= kMostStars; ++stars) {
             if (!writeRating(root, stars, scale, error)) return false;
         }
         for (const auto& icon : kMobility) {
