@@ -6,6 +6,7 @@
 
 #include "app/database/contentFields.h"
 #include "app/database/queryAccess.h"
+#include "app/database/queryNearest.h"
 #include "app/libs/dateLib.h"
 #include "app/libs/gpsLib.h"
 #include "app/libs/propertyMgr.h"
@@ -146,6 +147,15 @@ ThematicResult Query::queryFoodType(const ThematicQuery& q) const {
     return result;
 }
 
+Condition Query::aroundMeEventsCondition(double lat, double lon, double radiusKm, const std::string& when) const {
+    Condition events = boxCondition(lat, lon, radiusKm);
+    if (when == "today") {
+        const std::string now = today();
+        events.andAlso(dateCondition(now, now));
+    }
+    return events;
+}
+
 AroundMeResult Query::queryAllAroundMe(double lat, double lon, double radiusKm, const std::string& when) const {
     const Condition box = boxCondition(lat, lon, radiusKm);
     const Narrowing inBox{GpsLib::gpsGetBoundingBox(lat, lon, radiusKm), std::nullopt};
@@ -153,15 +163,23 @@ AroundMeResult Query::queryAllAroundMe(double lat, double lon, double radiusKm, 
     result.places = listRows(
         selectFrom(connections_, context_.folders.documents / poiFilename, kPoiTable, box, contentFields::poiList(), inBox),
         false);
-    Condition events = box;
-    if (when == "today") {
-        const std::string now = today();
-        events.andAlso(dateCondition(now, now));
-    }
-    result.events = listRows(selectFrom(connections_, context_.folders.documents / eventFilename, kEventsTable, events,
-                                        contentFields::poiList(), inBox),
+    result.events = listRows(selectFrom(connections_, context_.folders.documents / eventFilename, kEventsTable,
+                                        aroundMeEventsCondition(lat, lon, radiusKm, when), contentFields::poiList(), inBox),
                              true);
     return result;
+}
+
+AroundMePage Query::queryAroundMeFirstPage(double lat, double lon, double radiusKm, const std::string& when, bool events,
+                                           const std::string& code, std::size_t count) const {
+    Condition c = events ? aroundMeEventsCondition(lat, lon, radiusKm, when) : boxCondition(lat, lon, radiusKm);
+    // The lists' own test: the code anywhere in the text, letter case counting.
+    if (!code.empty()) c.where("instr(eCat, :pageCode) > 0").bind("pageCode", code);
+    NearestRows nearest = nearestRows(connections_, context_.folders.documents / (events ? eventFilename : poiFilename),
+                                      events ? kEventsTable : kPoiTable, c, context_.gpsLib, lat, lon, radiusKm, count);
+    AroundMePage page;
+    page.rows = listRows(std::move(nearest.rows), events);
+    page.whole = nearest.whole;
+    return page;
 }
 
 }  // namespace valdoria

@@ -9,6 +9,7 @@
 // guide's own index of the file when it has one, with the same results. A missing file, an unopenable file or a missing table
 // gives the operation's empty result, never an error. Only the region names are
 // kept in memory, for the whole run.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -48,6 +49,12 @@ struct ThematicResult {
 struct AroundMeResult {
     std::vector<PoiRow> places;
     std::vector<EventRow> events;
+};
+
+// The head of an around-me list: its first rows nearest first, read before the rest.
+struct AroundMePage {
+    std::vector<PoiRow> rows;
+    bool whole = false;  // no row of the list is left out
 };
 
 // What the queries read from the rest of the guide at each call.
@@ -92,6 +99,12 @@ public:
     ThematicResult queryThematic(const ThematicQuery& query) const;
     ThematicResult queryFoodType(const ThematicQuery& query) const;
     AroundMeResult queryAllAroundMe(double lat, double lon, double radiusKm, const std::string& when) const;
+    // The first count rows of one list of queryAllAroundMe sorted nearest first
+    // (sortNearestFirst): its places whose category list holds code (every place for an
+    // empty code), or its events. Found in a box that grows from the point, so a page
+    // costs a page's reading, not the whole list's.
+    AroundMePage queryAroundMeFirstPage(double lat, double lon, double radiusKm, const std::string& when, bool events,
+                                        const std::string& code, std::size_t count) const;
 
     // Lookups and searches; each says its empty result.
     std::vector<PoiRow> getItemsFromTable(const std::vector<ItemRef>& refs) const;  // empty list
@@ -136,6 +149,8 @@ private:
     struct Condition scopeCondition() const;
     // The box of that condition in the around-me scope of a restricted search, for the index.
     std::optional<struct BoundingBox> scopeBox(const std::string& mode) const;
+    // The box of the around-me events, and today's window when asked.
+    struct Condition aroundMeEventsCondition(double lat, double lon, double radiusKm, const std::string& when) const;
     // Today and the coming Sunday (today on a Sunday), "YYYY-MM-DD".
     std::string today() const;
     std::string comingSunday() const;

@@ -37,21 +37,26 @@ std::string readColumns(platform::Database& db, std::string_view table, const st
 
 // The fields' columns of the table's rows with the condition, or nothing when the table
 // is missing or the statement fails (the failure is printed). wholeTable reads the table
-// through rather than by any of its indexes.
+// through rather than by any of its indexes. With rowids, each row's rowid is added to it.
 template <class Row>
 std::optional<std::vector<Row>> select(platform::Database& db, std::string_view table, const Condition& condition,
-                                       const std::vector<RowField<Row>>& fields, bool wholeTable = false) {
+                                       const std::vector<RowField<Row>>& fields, bool wholeTable = false,
+                                       std::vector<std::int64_t>* rowids = nullptr) {
     if (!db.tableExists(table)) return std::nullopt;
     std::string why;
-    auto st = db.prepare("SELECT " + readColumns(db, table, fields) + " FROM \"" + std::string(table) + "\"" +
-                             (wholeTable ? " NOT INDEXED" : "") + condition.sql(),
+    auto st = db.prepare(std::string("SELECT ") + (rowids ? "rowid, " : "") + readColumns(db, table, fields) + " FROM \"" +
+                             std::string(table) + "\"" + (wholeTable ? " NOT INDEXED" : "") + condition.sql(),
                          &why);
     if (!st || !condition.bindTo(*st)) {
         platform::consoleLog("query on " + std::string(table) + " failed: " + (st ? st->error() : why));
         return std::nullopt;
     }
     RowReader<Row> reader(*st, fields);
-    std::vector<Row> rows = reader.readAll(*st);
+    std::vector<Row> rows;
+    while (st->step()) {
+        if (rowids) rowids->push_back(st->int64(0).value_or(0));
+        rows.push_back(reader.read(*st));
+    }
     if (st->failed()) platform::consoleLog("query on " + std::string(table) + " failed: " + st->error());
     return rows;
 }
@@ -61,14 +66,15 @@ std::optional<std::vector<Row>> select(platform::Database& db, std::string_view 
 template <class Row>
 std::optional<std::vector<Row>> selectFrom(ContentConnections& connections, const std::filesystem::path& file,
                                            std::string_view table, const Condition& condition,
-                                           const std::vector<RowField<Row>>& fields, const Narrowing& narrowing = {}) {
+                                           const std::vector<RowField<Row>>& fields, const Narrowing& narrowing = {},
+                                           std::vector<std::int64_t>* rowids = nullptr) {
     auto open = connections.open(file);
     if (!open.db) return std::nullopt;
     if (open.indexed) {
         const Narrowed n = narrowed(*open.db, condition, table, narrowing);
-        return select(*open.db, table, n.condition, fields, n.wholeTable);
+        return select(*open.db, table, n.condition, fields, n.wholeTable, rowids);
     }
-    return select(*open.db, table, condition, fields);
+    return select(*open.db, table, condition, fields, false, rowids);
 }
 
 // The rows of a list query (read with contentFields::poiList), marked as such.

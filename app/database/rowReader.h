@@ -49,13 +49,6 @@ public:
         return row;
     }
 
-    // Every remaining row of the statement.
-    std::vector<Row> readAll(platform::Statement& st) const {
-        std::vector<Row> rows;
-        while (st.step()) rows.push_back(read(st));
-        return rows;
-    }
-
 private:
     std::vector<std::pair<int, const RowField<Row>*>> bound_;
 };

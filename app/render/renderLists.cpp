@@ -73,6 +73,24 @@ bool ItemListView::isShowMore(size_t rowIndex) const {
     return rowIndex >= 1 && rowIndex <= rowItems_.size() && rowItems_[rowIndex - 1] == 0;
 }
 
+std::optional<std::vector<size_t>> ItemListView::continueWith(ItemTable full) {
+    ItemTable& table = *params_.itemTable;
+    std::vector<size_t> moved;
+    moved.reserve(table.size());
+    size_t at = 0;
+    for (const PoiRow& row : table) {
+        while (at < full.size() && !RenderLists::passesFilter(kind_, params_, full[at])) ++at;
+        if (at == full.size() || !(full[at] == row)) return std::nullopt;
+        moved.push_back(++at);
+    }
+    for (size_t& position : rowItems_) {
+        if (position != 0) position = moved[position - 1];
+    }
+    if (nextPosition_ > 1) nextPosition_ = moved[nextPosition_ - 2] + 1;
+    table = std::move(full);
+    return moved;
+}
+
 RenderLists::RenderLists(platform::System& sys, UiLib& uiLib, UiWidget& uiWidget, const GpsLib& gpsLib,
                          const DateLib& dateLib, ImgLib& imgLib, UserDB& userDB)
     : sys_(sys), uiLib_(uiLib), uiWidget_(uiWidget), gpsLib_(gpsLib), dateLib_(dateLib), imgLib_(imgLib),

@@ -76,6 +76,11 @@ public:
     // the show-more row or an index out of range.
     std::optional<size_t> itemAt(size_t rowIndex) const;
     bool isShowMore(size_t rowIndex) const;
+    // The table held the first rows this list shows of full, in full's order: full takes
+    // its place, the drawn rows stay as they are and point into it. Per position of the
+    // old table (from 1), its position in full; nothing when the old table was not that
+    // head, and then nothing changed (the caller builds the list again).
+    std::optional<std::vector<size_t>> continueWith(ItemTable full);
 
 private:
     friend class RenderLists;

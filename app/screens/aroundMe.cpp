@@ -84,6 +84,49 @@ void AroundMe::doQuery() {
     sortNearestFirst(*eventTable, *guide().gpsLib, lat, lon);
 }
 
+void AroundMe::doFirstPageQuery() {
+    restTimer_.cancel();
+    restPending_ = false;
+    if (isMapDisplayed() || autoRecreateMap || !catId) {
+        doQuery();
+        return;
+    }
+    clearItemTable();
+    const auto [lat, lon] = queryPosition();
+    const bool events = isEventsTab();
+    AroundMePage page = guide().query->queryAroundMeFirstPage(lat, lon, radius, "today", events, events ? "" : *catId,
+                                                              ItemListView::kPageSize);
+    *(events ? eventTable : itemTable) = std::move(page.rows);
+    // Even a whole page leaves the other tabs to read.
+    restPending_ = true;
+}
+
+void AroundMe::readRest() { readRestPositions(); }
+
+std::vector<size_t> AroundMe::readRestPositions() {
+    restTimer_.cancel();
+    if (!restPending_) return {};
+    restPending_ = false;
+    const bool events = isEventsTab();
+    const std::shared_ptr<ItemTable> shown = events ? eventTable : itemTable;
+    const auto [lat, lon] = queryPosition();
+    AroundMeResult result = guide().query->queryAllAroundMe(lat, lon, radius, "today");
+    sortNearestFirst(result.places, *guide().gpsLib, lat, lon);
+    sortNearestFirst(result.events, *guide().gpsLib, lat, lon);
+    *(events ? itemTable : eventTable) = std::move(events ? result.places : result.events);
+    ItemTable& whole = events ? result.events : result.places;
+    ItemListView* list = list_.get();
+    if (list && list->listParams().itemTable == shown) {
+        if (auto moved = list->continueWith(std::move(whole))) return *moved;
+        // The content changed between the two reads: the list is drawn again from the whole.
+        *shown = std::move(whole);
+        onBuildResultList();
+        return {};
+    }
+    *shown = std::move(whole);
+    return {};
+}
+
 const ItemTable& AroundMe::tabRows() const { return isEventsTab() ? *eventTable : *itemTable; }
 
 bool AroundMe::isMapDisplayed() const { return map_ && map_->isMapDisplayed(); }
@@ -135,6 +178,7 @@ void AroundMe::buildUI(platform::Group&) {
 }
 
 void AroundMe::onReleaseUI() {
+    readRest();
     autoRecreateMap = isMapDisplayed();
     if (map_) map_->removeMap(true);
     guide().sys().transitions().cancelTag(kAnimTag);
@@ -263,6 +307,8 @@ void AroundMe::selectTab(size_t index) {
         tab.active = false;
         if (tab.rcButton) tab.rcButton->select(false);
     }
+    // The rest of the lists before another tab shows one of them.
+    if (firstTimeListInit) readRest();
     AroundMeTab& tab = filterButtonTable[index];
     currentCatName = text(tab.nameKey);
     catId = tab.catKey;
@@ -367,12 +413,16 @@ void AroundMe::displayLoadingQuery() {
 void AroundMe::startDelayedQuery() {
     if (!isMapDisplayed() && list_) list_->removeSelf();
     list_ = {};
+    restTimer_.cancel();
+    restPending_ = false;
     displayLoadingQuery();
     if (!groupScreen1_) return;
     firstTimeQuery = true;
     queryTimer_ = guide().sys().loop().setTimeout(kQueryDelayMs, [this] {
-        doQuery();
+        doFirstPageQuery();
         onBuildResultList();
+        // A timer set now runs at the loop's next turn, after the host has drawn this one.
+        if (restPending_) restTimer_ = guide().sys().loop().setTimeout(0, [this] { readRest(); });
     });
 }
 
@@ -465,6 +515,7 @@ void AroundMe::showEmptyNotice() {
 }
 
 void AroundMe::pressMapButton() {
+    readRest();
     if (isMapDisplayed()) map_->removeMap();
     else autoRecreateMap = true;
     onBuildResultList();
@@ -474,6 +525,11 @@ void AroundMe::pressMapButton() {
 // ---- detail
 
 void AroundMe::onRowTouch(size_t position) {
+    // A row of the first page: where it stands in the whole list.
+    if (restPending_) {
+        const std::vector<size_t> moved = readRestPositions();
+        if (position >= 1 && position <= moved.size()) position = moved[position - 1];
+    }
     displayPOI = position;
     displayPOIIsEvent = isEventsTab();
     if (!landscape) displayPage = 2;
@@ -481,6 +537,7 @@ void AroundMe::onRowTouch(size_t position) {
 }
 
 void AroundMe::onBuildScreen2(bool slideIn) {
+    readRest();
     const ItemTable& rows = displayPOIIsEvent ? *eventTable : *itemTable;
     if (displayPOI && (*displayPOI < 1 || *displayPOI > rows.size())) displayPOI.reset();
     ItemPaneParams p;
@@ -536,11 +593,14 @@ bool AroundMe::backOnePage() {
 void AroundMe::beforeLeaving() {
     guide().sys().transitions().cancelTag(kAnimTag);
     queryTimer_.cancel();
+    restTimer_.cancel();
     if (map_) map_->removeMap();
 }
 
 void AroundMe::destroyed() {
     queryTimer_.cancel();
+    restTimer_.cancel();
+    restPending_ = false;
     clearItemTable();
 }
 

@@ -61,7 +61,15 @@ public:
     void redrawPoiAddToTrip() override;
 
     // --- Own steps.
+    // Reads both lists whole, sorted nearest first.
     void doQuery();
+    // Reads only the first page of the selected tab's list when the list (not the map)
+    // shows it, so that it is drawn at once; readRest then reads the rest. Else as doQuery.
+    void doFirstPageQuery();
+    // Reads what the first page left out; the drawn rows stay as they are. Nothing to do
+    // when nothing is left out.
+    void readRest();
+    bool restPending() const { return restPending_; }
     void clearItemTable();
     void startDelayedQuery();
     void doInitialQuery();
@@ -128,6 +136,11 @@ private:
     UiButton* mapButton_ = nullptr;
     platform::WeakRef<ItemListView> list_;
     platform::Handle queryTimer_;
+    // The rest of the lists, read once the frame with the first page is drawn.
+    platform::Handle restTimer_;
+    bool restPending_ = false;
+    // Per position of the first page (from 1), the position of its row in the whole list.
+    std::vector<size_t> readRestPositions();
     bool shown_ = false;
 };
 

@@ -3,11 +3,13 @@
 // the index), beside the same indexed SQL (the lists' columns) run in the sqlite3 shell in the same run.
 // The shell's figure is the time per query of a script that runs it many times, less
 // the time of the same shell on an empty script (its start). Reported per query:
-// Google Benchmark's time per call; "rows" the rows it returns.
+// Google Benchmark's time per call; "rows" the rows it returns. Around me's first page
+// is read before the rest of its list, by a box growing from the point.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -121,6 +123,13 @@ void BM_AroundMe25km(benchmark::State& s) {
         return r.places.size() + r.events.size();
     });
 }
+// The first page of around me's first tab (sport and nature) at 25 km: the list's first
+// 49 rows, nearest first, before the rest is read.
+void BM_AroundMe25kmFirstPage(benchmark::State& s) {
+    measure(s, s.range(0), [](valdoria::Query& q) {
+        return q.queryAroundMeFirstPage(kCentreLat, kCentreLon, 25, "today", false, "n", 49).rows.size();
+    });
+}
 void BM_NameSearch(benchmark::State& s) {
     measure(s, s.range(0), [](valdoria::Query& q) { return q.querySearchPoi(typedName(), "all").size(); });
 }
@@ -137,6 +146,7 @@ void BM_NameKeystroke(benchmark::State& s) {
 BENCHMARK(BM_Theme100km)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Theme10km)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AroundMe25km)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AroundMe25kmFirstPage)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameSearch)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameKeystroke)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -196,7 +206,14 @@ void BM_ShellSameSql(benchmark::State& state) {
     const std::string around = select + " WHERE " + boxSql(25);
     const std::string name = select + " WHERE rowid IN (SELECT rowid FROM contentIndex.\"name_poi\" WHERE "
                              "\"name_poi\" MATCH '\"" + typedName() + "\"') AND stripName LIKE '%" + typedName() + "%' ESCAPE '\\'";
+    // The same page as SQL alone gives it: the box's rows of the letter, nearest first by a
+    // flat distance (the same order at this size), the first 49.
+    char order[256];
+    std::snprintf(order, sizeof order, " ORDER BY (lat - %.9f) * (lat - %.9f) + (lon - %.9f) * (lon - %.9f) * %.9f LIMIT 49",
+                  kCentreLat, kCentreLat, kCentreLon, kCentreLon, std::pow(std::cos(kCentreLat * valdoria::GpsLib::kPi / 180), 2));
+    const std::string aroundPage = around + " AND instr(eCat, 'n') > 0" + order;
     for (auto _ : state) {
+        state.counters["aroundMe25km_firstPage_ms"] = shellMs(aroundPage, 20);
         state.counters["theme100km_ms"] = shellMs(theme100, 10);
         state.counters["theme10km_ms"] = shellMs(theme10, 50);
         state.counters["aroundMe25km_places_ms"] = shellMs(around, 20);

@@ -1,12 +1,14 @@
 // The search screens on the scale-20 content with the guide's content index, headless,
-// in process: around me at the largest radius (its query, the distance sort and the
-// first tab's list, up to the first drawn frame), and one keystroke of the text search
-// (its query, the sort and the redrawn list, up to the drawn frame, once the debounce
-// is due). Beside each, the same SQL in the sqlite3 shell on the same database (the
-// shell's start included, as a user of the shell would see it).
+// in process: around me at the largest radius (the first tab's first page read and drawn
+// up to the frame that shows it, then the rest of the lists read and merged; and, for
+// comparison, both lists read whole before the list is drawn), and one keystroke of the
+// text search (its query, the sort and the redrawn list, up to the drawn frame, once the
+// debounce is due). Beside each, the same SQL in the sqlite3 shell on the same database
+// (the shell's start included, as a user of the shell would see it).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -32,6 +34,8 @@ using benchcontent::kLanguage;
 constexpr int kScale = 20;
 constexpr double kLat = 45.99, kLon = -73.27;
 constexpr double kLargestRadiusKm = 225;
+// The letter of the places the screen's first tab (sport and nature) lists.
+constexpr const char* kDefaultTabLetter = "n";
 // The typed text before the measured key, and the key.
 constexpr const char* kTyped = "cedre";
 constexpr const char* kKey = "s";
@@ -63,29 +67,61 @@ S* scene(platform::Driver& d, const char* name) {
     return dynamic_cast<S*>(d.system().scenes().getScene(name));
 }
 
-// The query and the first tab's list at the largest radius, up to the first drawn frame.
+valdoria::AroundMe* openAroundMe(platform::Driver& driver) {
+    valdoria::goToScreen(driver.system().scenes(), valdoria::AroundMe::kSceneName, platform::SceneOptions{"", 0, nullptr});
+    driver.idle();
+    auto* screen = scene<valdoria::AroundMe>(driver, valdoria::AroundMe::kSceneName);
+    if (!screen) throw std::runtime_error("no around-me screen");
+    return screen;
+}
+
+// The first tab's first page at the largest radius, as the screen's query timer reads and
+// draws it, up to the drawn frame that shows it (the host draws before the rest is read);
+// then, timed apart, the rest of both lists read and merged under the drawn rows, up to
+// the next frame.
 void BM_AroundMeLargestRadiusToFirstFrame(benchmark::State& state) {
     auto driver = bootGuide();
-    valdoria::goToScreen(driver->system().scenes(), valdoria::AroundMe::kSceneName, platform::SceneOptions{"", 0, nullptr});
-    driver->idle();
-    auto* screen = scene<valdoria::AroundMe>(*driver, valdoria::AroundMe::kSceneName);
-    if (!screen) throw std::runtime_error("no around-me screen");
+    valdoria::AroundMe* screen = openAroundMe(*driver);
+    std::vector<double> times, rest;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        screen->doFirstPageQuery();
+        screen->onBuildResultList();
+        benchmark::DoNotOptimize(driver->snapshot());
+        const double ms = msSince(start);
+        times.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+        state.counters["pageRows"] = static_cast<double>(screen->itemTable->size());
+        const auto restStart = Clock::now();
+        screen->readRest();
+        driver->advance(0);
+        benchmark::DoNotOptimize(driver->snapshot());
+        rest.push_back(msSince(restStart));
+        state.counters["places"] = static_cast<double>(screen->itemTable->size());
+        state.counters["events"] = static_cast<double>(screen->eventTable->size());
+    }
+    benchruns::reportMedian(state, times);
+    benchruns::reportMedian(state, rest, "rest_median_ms");
+}
+BENCHMARK(BM_AroundMeLargestRadiusToFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// Both lists read whole before the first tab's list is drawn, up to the drawn frame.
+void BM_AroundMeLargestRadiusWholeToFrame(benchmark::State& state) {
+    auto driver = bootGuide();
+    valdoria::AroundMe* screen = openAroundMe(*driver);
     std::vector<double> times;
     for (auto _ : state) {
         const auto start = Clock::now();
         screen->doQuery();
         screen->onBuildResultList();
-        driver->advance(0);
         benchmark::DoNotOptimize(driver->snapshot());
         const double ms = msSince(start);
         times.push_back(ms);
         state.SetIterationTime(ms / 1000);
-        state.counters["places"] = static_cast<double>(screen->itemTable->size());
-        state.counters["events"] = static_cast<double>(screen->eventTable->size());
     }
     benchruns::reportMedian(state, times);
 }
-BENCHMARK(BM_AroundMeLargestRadiusToFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AroundMeLargestRadiusWholeToFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // One key of the name search, from the debounce's turn to the redrawn list's frame.
 void BM_SearchKeystrokeToRedrawnList(benchmark::State& state) {
@@ -136,6 +172,19 @@ void BM_Sqlite3ShellAroundMe(benchmark::State& state) {
     runShell(state, "data.db", "SELECT " + listColumns() + " FROM poi NOT INDEXED WHERE " + boxSql(kLargestRadiusKm) + ";");
 }
 BENCHMARK(BM_Sqlite3ShellAroundMe)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The first tab's first page in the shell: the places of its letter in the box, nearest
+// first (by a flat distance, which orders a page the same way), the first 49.
+void BM_Sqlite3ShellAroundMeFirstPage(benchmark::State& state) {
+    char order[256];
+    std::snprintf(order, sizeof order, " ORDER BY (lat - %.10f) * (lat - %.10f) + (lon - %.10f) * (lon - %.10f) * %.10f LIMIT %zu;",
+                  kLat, kLat, kLon, kLon, std::pow(std::cos(kLat * valdoria::GpsLib::kPi / 180), 2),
+                  valdoria::ItemListView::kPageSize);
+    runShell(state, "data.db",
+             "SELECT " + listColumns() + " FROM poi NOT INDEXED WHERE " + boxSql(kLargestRadiusKm) + " AND instr(eCat, '" +
+                 kDefaultTabLetter + "') > 0" + order);
+}
+BENCHMARK(BM_Sqlite3ShellAroundMeFirstPage)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // The name search of the keystroke in the shell, in the around-me scope.
 void BM_Sqlite3ShellNameSearch(benchmark::State& state) {

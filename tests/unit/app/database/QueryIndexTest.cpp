@@ -16,6 +16,7 @@
 #include "app/database/contentFields.h"
 #include "app/database/contentIndex.h"
 #include "app/database/rowReader.h"
+#include "app/render/renderLists.h"
 #include "platform/storage/Sqlite.h"
 
 namespace contentfixture {
@@ -34,6 +35,12 @@ std::vector<PoiRow> sorted(std::vector<PoiRow> rows) {
         return std::tie(a.id, a.isEvent, a.name, a.lat, a.lon) < std::tie(b.id, b.isEvent, b.name, b.lat, b.lon);
     });
     return rows;
+}
+
+std::vector<std::string> ids(const std::vector<PoiRow>& rows) {
+    std::vector<std::string> out;
+    for (const PoiRow& row : rows) out.push_back(row.id);
+    return out;
 }
 
 class QueryIndexTest : public ContentTest, public ::testing::WithParamInterface<int> {
@@ -190,6 +197,59 @@ TEST_P(QueryIndexTest, AnIndexOfAnotherVersionOfTheFileIsNotUsed) {
     expectSame("theme after the change", [&] { return query->queryThematic(q).rows; });
     expectSame("name after the change", [&] { return query->querySearchPoi("qqqzzz", "all"); });
     EXPECT_FALSE(query->querySearchPoi("qqqzzz", "all").empty());
+}
+
+// The first page of an around-me list, read before the rest by a box growing from the
+// point, is the head of the whole list sorted nearest first (ties by the order the
+// content gives), with the index and without, near the territory's centre and at its
+// edge, for lists that fill many pages, a few and none; every place for an empty code.
+TEST_P(QueryIndexTest, AnAroundMeFirstPageIsTheHeadOfTheWholeSortedList) {
+    buildIndexes();
+    const size_t page = valdoria::ItemListView::kPageSize;
+    int longer = 0, shorter = 0;
+    // At scale 20 with the index alone, around the centre and a page at a time: each plain
+    // read there scans 40 MB.
+    const bool large = GetParam() > 1;
+    for (bool indexed : {true, false}) {
+        if (large && !indexed) continue;
+        query->useContentIndexes(indexed);
+        for (auto [lat, lon] : {std::pair{kCentreLat, kCentreLon}, {45.589399, -73.2249365}}) {
+            if (large && lat != kCentreLat) continue;
+            for (double km : {225.0, 25.0, 2.0, 0.5}) {
+                for (const char* when : {"today", "all"}) {
+                    valdoria::AroundMeResult all = query->queryAllAroundMe(lat, lon, km, when);
+                    valdoria::sortNearestFirst(all.places, *gps, lat, lon);
+                    valdoria::sortNearestFirst(all.events, *gps, lat, lon);
+                    for (const char* code : {"", "n", "v", "h", "q10", "none"}) {
+                        for (bool events : {false, true}) {
+                            if (events && *code) continue;
+                            std::vector<PoiRow> expected;
+                            for (const PoiRow& row : events ? all.events : all.places) {
+                                if (events || !*code || valdoria::RenderLists::codeListContains(row.eCat, code))
+                                    expected.push_back(row);
+                            }
+                            const std::string what = std::string(events ? "events " : "places ") + code + " " +
+                                                     std::to_string(km) + " km " + when + (indexed ? " indexed" : "");
+                            for (size_t count : {page, size_t{1}}) {
+                                if (large && count != page) continue;
+                                const valdoria::AroundMePage first =
+                                    query->queryAroundMeFirstPage(lat, lon, km, when, events, code, count);
+                                const std::vector<PoiRow> head(expected.begin(),
+                                                               expected.begin() + static_cast<std::ptrdiff_t>(std::min(count, expected.size())));
+                                EXPECT_EQ(ids(first.rows), ids(head)) << what << ", " << count << " rows of " << expected.size();
+                                EXPECT_TRUE(first.rows == head) << what;
+                                // Whole only when nothing was left out; a page may not know that it was.
+                                EXPECT_TRUE(!first.whole || expected.size() <= count) << what;
+                                (expected.size() > page ? longer : shorter) += count == page;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(longer, 10);
+    EXPECT_GT(shorter, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, QueryIndexTest, ::testing::Values(1, 20),

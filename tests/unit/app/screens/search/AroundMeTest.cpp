@@ -134,6 +134,75 @@ TEST_F(AroundMeTest, EveryTabListsItsRowsAndPinsThemOnTheMap) {
     EXPECT_EQ(analytics("AroundMe").size(), logged + 1);
 }
 
+// The list shows its first page as soon as that page is read; the rest comes under the
+// drawn rows without moving them, and the rows that follow are those of the whole list.
+// A row touched or a tab changed before the rest came is the one the whole list has there.
+TEST_F(AroundMeTest, TheFirstPageIsDrawnBeforeTheRestAndTheRestComesUnderIt) {
+    boot(Boot().in("en"));
+    fix();
+    open();
+    AroundMe& a = *aroundMe();
+    a.onSliderEnded(225);
+    settle();
+    const valdoria::ItemTable whole = *a.itemTable;
+    const valdoria::ItemTable wholeEvents = *a.eventTable;
+    std::vector<valdoria::PoiRow> tab;  // what the sport and nature tab lists, in order
+    for (const auto& row : whole)
+        if (valdoria::RenderLists::codeListContains(row.eCat, "n")) tab.push_back(row);
+    const size_t page = valdoria::ItemListView::kPageSize;
+    ASSERT_GT(tab.size(), 2 * page) << "the list fills pages";
+    auto shown = [&] {
+        std::vector<std::string> ids;
+        valdoria::ItemListView* list = a.listView();
+        for (size_t i = 1; list && i <= list->getNumRows(); ++i)
+            if (auto at = list->itemAt(i)) ids.push_back((*list->listParams().itemTable)[*at - 1].id);
+        return ids;
+    };
+    auto idsOf = [](const std::vector<valdoria::PoiRow>& rows, size_t from, size_t to) {
+        std::vector<std::string> ids;
+        for (size_t i = from; i < std::min(to, rows.size()); ++i) ids.push_back(rows[i].id);
+        return ids;
+    };
+
+    for (const char* then : {"nothing", "touch", "tab"}) {
+        SCOPED_TRACE(then);
+        a.doFirstPageQuery();
+        a.onBuildResultList();
+        ASSERT_TRUE(a.restPending());
+        EXPECT_EQ(a.itemTable->size(), page) << "only the page is read";
+        EXPECT_EQ(shown(), idsOf(tab, 0, page));
+        ASSERT_TRUE(a.listView()->isShowMore(page + 1));
+        valdoria::ItemListView* list = a.listView();
+        const std::string then_ = then;
+        if (then_ == "nothing") {
+            a.readRest();
+            EXPECT_EQ(a.listView(), list) << "the same list, not a new one";
+            EXPECT_EQ(shown(), idsOf(tab, 0, page));
+            // More results: the next page of the whole list.
+            list->scrollToIndex(page + 1);
+            settle();
+            const auto bounds = list->row(page + 1)->contentBounds();
+            driver->tapAt((bounds.xMin + bounds.xMax) / 2, (bounds.yMin + bounds.yMax) / 2);
+            settle();
+            EXPECT_EQ(shown(), idsOf(tab, 0, 2 * page));
+        } else if (then_ == "touch") {
+            a.onRowTouch(3);
+            ASSERT_TRUE(a.displayPOI);
+            EXPECT_EQ((*a.itemTable)[*a.displayPOI - 1].id, tab[2].id);
+            settle();
+            EXPECT_TRUE(driver->shows(tab[2].name.value_or("?")));
+            back();
+        } else {
+            tapTab(1);
+            EXPECT_EQ(a.eventTable->size(), wholeEvents.size());
+            tapTab(2);
+        }
+        EXPECT_FALSE(a.restPending());
+        EXPECT_EQ(*a.itemTable, whole);
+        EXPECT_EQ(*a.eventTable, wholeEvents);
+    }
+}
+
 TEST_F(AroundMeTest, EventsWithoutACategoryListAreListedAndPinned) {
     boot(Boot().in("en"));
     // One of today's events near the fix loses its category list.

@@ -1,0 +1,81 @@
+#include "app/database/queryNearest.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/database/contentFields.h"
+#include "app/database/queryAccess.h"
+
+namespace valdoria::queryAccess {
+
+namespace {
+
+// The first box: a few kilometres hold a page of rows in a town.
+constexpr double kFirstRadiusKm = 2;
+// How much wider the next box is at least, and at most.
+constexpr double kLeastGrowth = 2, kMostGrowth = 8;
+
+struct Keyed {
+    double km;
+    std::int64_t rowid;
+    std::size_t at;
+};
+
+}  // namespace
+
+double innerRadiusKm(const BoundingBox& box, double lat, double lon) {
+    constexpr double toRad = GpsLib::kPi / 180, R = GpsLib::kEarthRadiusKm;
+    // A parallel is nearest along the meridian; a meridian is no nearer than the great
+    // circle it lies on (the cross-track distance).
+    const double south = (lat - box.latMin) * toRad * R, north = (box.latMax - lat) * toRad * R;
+    const double dLon = std::min(lon - box.lonMin, box.lonMax - lon) * toRad;
+    if (dLon <= 0 || south <= 0 || north <= 0) return 0;
+    const double side = std::asin(std::min(1.0, std::sin(std::min(dLon, GpsLib::kPi / 2)) * std::cos(lat * toRad))) * R;
+    // Rounding must never prove a row the box could miss.
+    return std::min({south, north, side}) * (1 - 1e-9);
+}
+
+NearestRows nearestRows(ContentConnections& connections, const std::filesystem::path& file, std::string_view table,
+                        const Condition& condition, const GpsLib& gps, double lat, double lon, double radiusKm,
+                        std::size_t count) {
+    NearestRows out;
+    double km = std::min(radiusKm, kFirstRadiusKm);
+    while (true) {
+        const bool last = km >= radiusKm;
+        const BoundingBox box = GpsLib::gpsGetBoundingBox(lat, lon, last ? radiusKm : km);
+        Condition c = condition;
+        if (!last) {
+            c.where("lat >= :nearLatMin AND lat <= :nearLatMax AND lon >= :nearLonMin AND lon <= :nearLonMax")
+                .bind("nearLatMin", box.latMin)
+                .bind("nearLatMax", box.latMax)
+                .bind("nearLonMin", box.lonMin)
+                .bind("nearLonMax", box.lonMax);
+        }
+        std::vector<std::int64_t> rowids;
+        auto rows = selectFrom(connections, file, table, c, contentFields::poiList(), Narrowing{box, std::nullopt}, &rowids);
+        if (!rows) return out;
+        std::vector<Keyed> keyed;
+        keyed.reserve(rows->size());
+        for (std::size_t i = 0; i < rows->size(); ++i) {
+            const PoiRow& row = (*rows)[i];
+            keyed.push_back({row.lat ? gps.getDistFrom2GpsPoints(lat, lon, row.lat, row.lon.value_or(0)) : 0, rowids[i], i});
+        }
+        const double proven = last ? INFINITY : innerRadiusKm(box, lat, lon);
+        const auto nearer = static_cast<std::size_t>(
+            std::count_if(keyed.begin(), keyed.end(), [&](const Keyed& k) { return k.km < proven; }));
+        if (last || nearer >= count) {
+            const std::size_t taken = std::min(count, keyed.size());
+            std::partial_sort(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(taken), keyed.end(),
+                              [](const Keyed& a, const Keyed& b) { return a.km < b.km || (a.km == b.km && a.rowid < b.rowid); });
+            out.rows.reserve(taken);
+            for (std::size_t i = 0; i < taken; ++i) out.rows.push_back(std::move((*rows)[keyed[i].at]));
+            out.whole = last && keyed.size() <= count;
+            return out;
+        }
+        // Rows spread about evenly: a box this much wider holds the page.
+        const double growth = std::sqrt(static_cast<double>(count) / static_cast<double>(std::max<std::size_t>(nearer, 1)));
+        km = std::min(radiusKm, km * std::clamp(growth * 1.2, kLeastGrowth, kMostGrowth));
+    }
+}
+
+}  // namespace valdoria::queryAccess

@@ -1,0 +1,34 @@
+#pragma once
+// The head of an area list before the rest of it is read: the rows nearest a point,
+// found by a box that grows around the point until the circle inside it holds a
+// page of rows. Every row nearer than that circle's edge lies in the box, so those
+// rows are the first ones of the whole result sorted nearest first.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "app/database/contentConnections.h"
+#include "app/database/contentRows.h"
+#include "app/database/queryCondition.h"
+#include "app/libs/gpsLib.h"
+
+namespace valdoria::queryAccess {
+
+struct NearestRows {
+    std::vector<PoiRow> rows;  // nearest first; rows at one distance in rowid order
+    bool whole = false;        // every row of the condition is there
+};
+
+// The radius (km) of the circle around (lat, lon) that lies wholly inside the box.
+double innerRadiusKm(const BoundingBox& box, double lat, double lon);
+
+// The first count rows of the table with the condition, nearest (lat, lon) first, read
+// with the list's columns. The condition holds a box of radiusKm around that point
+// (the rows have positions): no row outside it is looked for.
+NearestRows nearestRows(ContentConnections& connections, const std::filesystem::path& file, std::string_view table,
+                        const Condition& condition, const GpsLib& gps, double lat, double lon, double radiusKm,
+                        std::size_t count);
+
+}  // namespace valdoria::queryAccess
