@@ -91,6 +91,8 @@ void AroundMe::doFirstPageQuery() {
         doQuery();
         return;
     }
+    // The lists read before go with the rest: freeing thousands of rows would delay the page.
+    retired_ = {itemTable, eventTable};
     clearItemTable();
     const auto [lat, lon] = queryPosition();
     const bool events = isEventsTab();
@@ -105,6 +107,7 @@ void AroundMe::readRest() { readRestPositions(); }
 
 std::vector<size_t> AroundMe::readRestPositions() {
     restTimer_.cancel();
+    retired_.clear();
     if (!restPending_) return {};
     restPending_ = false;
     const bool events = isEventsTab();
@@ -601,6 +604,7 @@ void AroundMe::destroyed() {
     queryTimer_.cancel();
     restTimer_.cancel();
     restPending_ = false;
+    retired_.clear();
     clearItemTable();
 }
 

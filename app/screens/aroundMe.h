@@ -139,6 +139,7 @@ private:
     // The rest of the lists, read once the frame with the first page is drawn.
     platform::Handle restTimer_;
     bool restPending_ = false;
+    std::vector<std::shared_ptr<ItemTable>> retired_;
     // Per position of the first page (from 1), the position of its row in the whole list.
     std::vector<size_t> readRestPositions();
     bool shown_ = false;
