@@ -7,6 +7,10 @@ namespace valdoria {
 
 namespace fs = std::filesystem;
 
+namespace {
+constexpr const char* kMapSize = "PRAGMA mmap_size = 268435456";
+}  // namespace
+
 ContentConnections::Open ContentConnections::open(const fs::path& file) {
     auto identity = contentIndex::identityOf(file);
     auto found = entries_.find(file);
@@ -21,6 +25,9 @@ ContentConnections::Open ContentConnections::open(const fs::path& file) {
         platform::consoleLog("cannot open " + file.filename().string() + ": " + why);
         return {};
     }
+    // Pages read through a map of the file instead of a copy per read: a box's rows lie
+    // all over a large file, and the file never changes under a connection.
+    db->exec(kMapSize);
     auto [it, added] = entries_.emplace(file, Entry{*identity, std::move(*db), false});
     it->second.indexed = indexesUsed_ && attachIndex(it->second, file);
     return {&it->second.db, it->second.indexed};
@@ -40,12 +47,15 @@ bool ContentConnections::attachIndex(Entry& entry, const fs::path& file) {
     if (!attach || !attach->bind(1, index.string()) || !attach->run()) return false;
     bool sameSource = false;
     {
-        auto source =
-            entry.db.prepare(std::string("SELECT value FROM ") + contentIndex::kSchema + ".meta WHERE key = 'source'");
-        sameSource = source && source->step() && source->text(0) == entry.identity;
+        auto source = entry.db.prepare(std::string("SELECT (SELECT value FROM ") + contentIndex::kSchema +
+                                       ".meta WHERE key = 'source'), (SELECT value FROM " + contentIndex::kSchema +
+                                       ".meta WHERE key = 'layout')");
+        sameSource = source && source->step() && source->text(0) == entry.identity &&
+                     source->text(1) == std::optional<std::string>(contentIndex::kLayout);
     }
     if (sameSource) return true;
-    // Built from another version of the file: the queries go without it.
+    // Built from another version of the file, or by a guide that laid it out otherwise:
+    // the queries go without it.
     auto detach = entry.db.prepare(std::string("DETACH DATABASE ") + contentIndex::kSchema);
     if (detach) detach->run();
     return false;

@@ -46,6 +46,7 @@ const std::vector<std::string>& indexedTables(const std::string& contentFile) {
 }
 
 bool hasNameIndex(const std::string& table) { return table == "poi"; }
+bool hasCategoryColumn(const std::string& table) { return table == "poi"; }
 
 std::string boxTable(const std::string& table) { return "box_" + table; }
 std::string nameTable(const std::string& table) { return "name_" + table; }
@@ -85,7 +86,10 @@ bool build(const fs::path& contentFile, const fs::path& index, const std::functi
     {
         platform::Transaction transaction(*db);
         if (!db->exec("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)", &why)) return fail(error, why);
-        if (!runBound(*db, "INSERT INTO meta VALUES ('source', ?1)", *identity, error)) return false;
+        if (!runBound(*db, "INSERT INTO meta VALUES ('source', ?1)", *identity, error) ||
+            !runBound(*db, "INSERT INTO meta VALUES ('layout', ?1)", kLayout, error)) {
+            return false;
+        }
         size_t step = 0;
         const size_t steps = tables.size() * 2;
         for (const auto& table : tables) {
@@ -94,10 +98,14 @@ bool build(const fs::path& contentFile, const fs::path& index, const std::functi
                 continue;
             }
             const std::string box = quoted(boxTable(table)), src = "content." + quoted(table);
-            if (!runBound(*db, "CREATE VIRTUAL TABLE " + box + " USING rtree(id, latMin, latMax, lonMin, lonMax)", "", error) ||
+            const bool categories = hasCategoryColumn(table);
+            if (!runBound(*db,
+                          "CREATE VIRTUAL TABLE " + box + " USING rtree(id, latMin, latMax, lonMin, lonMax" +
+                              (categories ? ", +eCat)" : ")"),
+                          "", error) ||
                 !runBound(*db,
-                          "INSERT INTO " + box + " SELECT rowid, lat, lat, lon, lon FROM " + src +
-                              " WHERE typeof(lat) IN ('integer', 'real') AND typeof(lon) IN ('integer', 'real')",
+                          "INSERT INTO " + box + " SELECT rowid, lat, lat, lon, lon" + (categories ? ", eCat" : "") +
+                              " FROM " + src + " WHERE typeof(lat) IN ('integer', 'real') AND typeof(lon) IN ('integer', 'real')",
                           "", error)) {
                 return false;
             }

@@ -23,6 +23,9 @@ inline constexpr const char* kFolder = ".contentIndex";
 // The content tables indexed in a content file (by its file name); empty when none.
 const std::vector<std::string>& indexedTables(const std::string& contentFile);
 bool hasNameIndex(const std::string& table);
+// Whether the table's box index also holds each row's category list (column eCat), so a
+// box search can leave out the rows of other categories before any row is read.
+bool hasCategoryColumn(const std::string& table);
 
 // What identifies one version of a file: nothing when it is missing.
 std::optional<std::string> identityOf(const std::filesystem::path& file);
@@ -31,6 +34,9 @@ std::optional<std::string> identityOf(const std::filesystem::path& file);
 // progress is told the share done (0..1) after each step.
 bool build(const std::filesystem::path& contentFile, const std::filesystem::path& index,
            const std::function<void(double)>& progress, std::string* error);
+
+// The index's own layout, recorded beside the source: an index of another layout is unused.
+inline constexpr const char* kLayout = "2";
 
 // The SQL names of one table's indexes, in a database attached as kSchema.
 inline constexpr const char* kSchema = "contentIndex";

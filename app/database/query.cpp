@@ -158,7 +158,7 @@ Condition Query::aroundMeEventsCondition(double lat, double lon, double radiusKm
 
 AroundMeResult Query::queryAllAroundMe(double lat, double lon, double radiusKm, const std::string& when) const {
     const Condition box = boxCondition(lat, lon, radiusKm);
-    const Narrowing inBox{GpsLib::gpsGetBoundingBox(lat, lon, radiusKm), std::nullopt};
+    const Narrowing inBox{GpsLib::gpsGetBoundingBox(lat, lon, radiusKm), std::nullopt, std::nullopt};
     AroundMeResult result;
     result.places = listRows(
         selectFrom(connections_, context_.folders.documents / poiFilename, kPoiTable, box, contentFields::poiList(), inBox),
@@ -175,7 +175,9 @@ AroundMePage Query::queryAroundMeFirstPage(double lat, double lon, double radius
     // The lists' own test: the code anywhere in the text, letter case counting.
     if (!code.empty()) c.where("instr(eCat, :pageCode) > 0").bind("pageCode", code);
     NearestRows nearest = nearestRows(connections_, context_.folders.documents / (events ? eventFilename : poiFilename),
-                                      events ? kEventsTable : kPoiTable, c, context_.gpsLib, lat, lon, radiusKm, count);
+                                      events ? kEventsTable : kPoiTable, c,
+                                      code.empty() ? std::nullopt : std::optional<std::string>(code), context_.gpsLib, lat,
+                                      lon, radiusKm, count);
     AroundMePage page;
     page.rows = listRows(std::move(nearest.rows), events);
     page.whole = nearest.whole;

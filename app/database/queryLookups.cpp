@@ -99,7 +99,7 @@ std::optional<PoiRow> Query::itemDetails(const PoiRow& row) const {
 std::vector<PoiRow> Query::querySearchPoi(const std::string& text, const std::string& mode) const {
     Condition c;
     c.where(std::string("stripName LIKE :text") + kLikeEscape).bind("text", containsPattern(text));
-    Narrowing narrowing{scopeBox(mode), text};
+    Narrowing narrowing{scopeBox(mode), text, std::nullopt};
     if (mode == kRestricted) c.andAlso(scopeCondition());
     return listRows(selectFrom(connections_, context_.folders.documents / poiFilename, "poi", c, contentFields::poiList(), narrowing),
                     false);
@@ -121,7 +121,7 @@ std::vector<PoiRow> Query::querySearchCustom(const std::string& codes, const std
     c.where("(" + any + ")");
     if (mode == kRestricted) c.andAlso(scopeCondition());
     return listRows(selectFrom(connections_, context_.folders.documents / poiFilename, "poi", c, contentFields::poiList(),
-                               Narrowing{scopeBox(mode), std::nullopt}),
+                               Narrowing{scopeBox(mode), std::nullopt, std::nullopt}),
                     false);
 }
 

@@ -43,8 +43,11 @@ Narrowed narrowed(platform::Database& db, const Condition& condition, std::strin
         if (holdsMuchOf(db, name, *narrowing.box)) {
             out.wholeTable = true;
         } else {
-            out.condition.where("rowid IN (SELECT id FROM " + boxIndex(name) + kInBox + ")");
+            const bool byCode = narrowing.code && contentIndex::hasCategoryColumn(name);
+            out.condition.where("rowid IN (SELECT id FROM " + boxIndex(name) + kInBox +
+                                (byCode ? " AND instr(eCat, :ixCode) > 0)" : ")"));
             out.condition.andAlso(boxValues(*narrowing.box));
+            if (byCode) out.condition.bind("ixCode", *narrowing.code);
         }
     }
     if (phrase) {

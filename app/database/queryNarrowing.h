@@ -12,10 +12,12 @@
 
 namespace valdoria::queryAccess {
 
-// What the index may narrow a query to: rows in a box, rows whose stripped name holds a text.
+// What the index may narrow a query to: rows in a box, rows whose stripped name holds a text,
+// and with a box, rows whose category list holds a code.
 struct Narrowing {
     std::optional<BoundingBox> box;
     std::optional<std::string> name;
+    std::optional<std::string> code;
 };
 
 struct Narrowed {

@@ -36,8 +36,8 @@ double innerRadiusKm(const BoundingBox& box, double lat, double lon) {
 }
 
 NearestRows nearestRows(ContentConnections& connections, const std::filesystem::path& file, std::string_view table,
-                        const Condition& condition, const GpsLib& gps, double lat, double lon, double radiusKm,
-                        std::size_t count) {
+                        const Condition& condition, const std::optional<std::string>& code, const GpsLib& gps,
+                        double lat, double lon, double radiusKm, std::size_t count) {
     NearestRows out;
     double km = std::min(radiusKm, kFirstRadiusKm);
     while (true) {
@@ -52,7 +52,7 @@ NearestRows nearestRows(ContentConnections& connections, const std::filesystem::
                 .bind("nearLonMax", box.lonMax);
         }
         std::vector<std::int64_t> rowids;
-        auto rows = selectFrom(connections, file, table, c, contentFields::poiList(), Narrowing{box, std::nullopt}, &rowids);
+        auto rows = selectFrom(connections, file, table, c, contentFields::poiList(), Narrowing{box, std::nullopt, code}, &rowids);
         if (!rows) return out;
         std::vector<Keyed> keyed;
         keyed.reserve(rows->size());

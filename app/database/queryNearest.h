@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,9 +28,10 @@ double innerRadiusKm(const BoundingBox& box, double lat, double lon);
 
 // The first count rows of the table with the condition, nearest (lat, lon) first, read
 // with the list's columns. The condition holds a box of radiusKm around that point
-// (the rows have positions): no row outside it is looked for.
+// (the rows have positions): no row outside it is looked for. A code that the condition
+// asks the category list to hold lets the index leave the other rows out.
 NearestRows nearestRows(ContentConnections& connections, const std::filesystem::path& file, std::string_view table,
-                        const Condition& condition, const GpsLib& gps, double lat, double lon, double radiusKm,
-                        std::size_t count);
+                        const Condition& condition, const std::optional<std::string>& code, const GpsLib& gps,
+                        double lat, double lon, double radiusKm, std::size_t count);
 
 }  // namespace valdoria::queryAccess

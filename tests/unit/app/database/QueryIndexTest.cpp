@@ -5,7 +5,8 @@
 // the queries promise none; wide boxes read the table through, narrow ones look their
 // rows up in the box index, and both come up here). The lists' rows hold only the columns a list shows: each
 // is those columns of the whole row, as a plain SELECT * reads it, and the whole row is
-// what the item page reads. An index left from another version of a file is unused.
+// what the item page reads. An index left from another version of a file, or laid out
+// otherwise, is unused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -197,6 +198,12 @@ TEST_P(QueryIndexTest, AnIndexOfAnotherVersionOfTheFileIsNotUsed) {
     expectSame("theme after the change", [&] { return query->queryThematic(q).rows; });
     expectSame("name after the change", [&] { return query->querySearchPoi("qqqzzz", "all"); });
     EXPECT_FALSE(query->querySearchPoi("qqqzzz", "all").empty());
+    // Nor is an index laid out by another version of the guide.
+    {
+        auto index = platform::Database::openReadWrite(valdoria::contentIndex::indexPathFor(sys->folders().documents, "events.db"), false);
+        ASSERT_TRUE(index && index->exec("UPDATE meta SET value = 'older' WHERE key = 'layout'"));
+    }
+    EXPECT_FALSE(indexAttached("events.db"));
 }
 
 // The first page of an around-me list, read before the rest by a box growing from the
