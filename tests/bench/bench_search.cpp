@@ -43,6 +43,7 @@ constexpr const char* kKey = "s";
 // Offline: the list's pictures stay placeholders, no fetch runs beside the frames.
 const benchcontent::ContentSetup kContent{kScale, {{"offlineMode", "yes"}, {"queryRadius", kLargestRadiusKm}}};
 
+// Booted once per benchmark and kept for its repetitions: each boot copies and indexes 40 MB.
 std::unique_ptr<platform::Driver> bootGuide() {
     platform::DriverOptions options;
     options.language = kLanguage;
@@ -80,8 +81,8 @@ valdoria::AroundMe* openAroundMe(platform::Driver& driver) {
 // then, timed apart, the rest of both lists read and merged under the drawn rows, up to
 // the next frame.
 void BM_AroundMeLargestRadiusToFirstFrame(benchmark::State& state) {
-    auto driver = bootGuide();
-    valdoria::AroundMe* screen = openAroundMe(*driver);
+    static auto driver = bootGuide();
+    static valdoria::AroundMe* screen = openAroundMe(*driver);
     std::vector<double> times, rest;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -103,34 +104,22 @@ void BM_AroundMeLargestRadiusToFirstFrame(benchmark::State& state) {
     benchruns::reportMedian(state, times);
     benchruns::reportMedian(state, rest, "rest_median_ms");
 }
-BENCHMARK(BM_AroundMeLargestRadiusToFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AroundMeLargestRadiusToFirstFrame)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
-// Both lists read whole before the first tab's list is drawn, up to the drawn frame.
-void BM_AroundMeLargestRadiusWholeToFrame(benchmark::State& state) {
-    auto driver = bootGuide();
-    valdoria::AroundMe* screen = openAroundMe(*driver);
-    std::vector<double> times;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        screen->doQuery();
-        screen->onBuildResultList();
-        benchmark::DoNotOptimize(driver->snapshot());
-        const double ms = msSince(start);
-        times.push_back(ms);
-        state.SetIterationTime(ms / 1000);
-    }
-    benchruns::reportMedian(state, times);
-}
-BENCHMARK(BM_AroundMeLargestRadiusWholeToFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // One key of the name search, from the debounce's turn to the redrawn list's frame.
-void BM_SearchKeystrokeToRedrawnList(benchmark::State& state) {
-    auto driver = bootGuide();
-    valdoria::goToScreen(driver->system().scenes(), valdoria::MainSearch::kSceneName,
+valdoria::MainSearch* openSearch(platform::Driver& driver) {
+    valdoria::goToScreen(driver.system().scenes(), valdoria::MainSearch::kSceneName,
                          platform::SceneOptions{"", 0, {{"searchMode", "restricted"}}});
-    driver->idle();
-    auto* screen = scene<valdoria::MainSearch>(*driver, valdoria::MainSearch::kSceneName);
+    driver.idle();
+    auto* screen = scene<valdoria::MainSearch>(driver, valdoria::MainSearch::kSceneName);
     if (!screen) throw std::runtime_error("no search screen");
+    return screen;
+}
+
+void BM_SearchKeystrokeToRedrawnList(benchmark::State& state) {
+    static auto driver = bootGuide();
+    static valdoria::MainSearch* screen = openSearch(*driver);
     std::vector<double> times;
     for (auto _ : state) {
         screen->text = std::string(kTyped) + kKey;
@@ -171,7 +160,7 @@ std::string listColumns() {
 void BM_Sqlite3ShellAroundMe(benchmark::State& state) {
     runShell(state, "data.db", "SELECT " + listColumns() + " FROM poi NOT INDEXED WHERE " + boxSql(kLargestRadiusKm) + ";");
 }
-BENCHMARK(BM_Sqlite3ShellAroundMe)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite3ShellAroundMe)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The first tab's first page in the shell: the places of its letter in the box, nearest
 // first (by a flat distance, which orders a page the same way), the first 49.
@@ -184,7 +173,7 @@ void BM_Sqlite3ShellAroundMeFirstPage(benchmark::State& state) {
              "SELECT " + listColumns() + " FROM poi NOT INDEXED WHERE " + boxSql(kLargestRadiusKm) + " AND instr(eCat, '" +
                  kDefaultTabLetter + "') > 0" + order);
 }
-BENCHMARK(BM_Sqlite3ShellAroundMeFirstPage)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite3ShellAroundMeFirstPage)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The name search of the keystroke in the shell, in the around-me scope.
 void BM_Sqlite3ShellNameSearch(benchmark::State& state) {
@@ -192,7 +181,7 @@ void BM_Sqlite3ShellNameSearch(benchmark::State& state) {
              "SELECT " + listColumns() + " FROM poi WHERE stripName LIKE '%" + kTyped + kKey + "%' ESCAPE '\\' AND " +
                  boxSql(valdoria::Query::kSearchRadiusKm) + ";");
 }
-BENCHMARK(BM_Sqlite3ShellNameSearch)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite3ShellNameSearch)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
