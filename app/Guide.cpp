@@ -28,7 +28,7 @@ void Guide::start(platform::System& system) {
     dateLib = std::make_unique<DateLib>(system.clock(), [this] { return localization->langTable(); });
     fileLib = std::make_unique<FileLib>(system.folders());
     query = std::make_unique<Query>(QueryContext{system.folders(), *appProps, *gpsLib, system.clock()});
-    userDB = std::make_unique<UserDB>(system.folders(), *query);
+    userDB = std::make_unique<UserDB>(system.folders(), *query, system.jobs());
     cloud = std::make_unique<Cloud>(CloudContext{
         system, *appProps, *uiLib, *fileLib, {config.backendUrl, config.backendAppId, config.backendRestKey}});
     statistics = std::make_unique<Statistics>(StatisticsContext{system, gMainParams, *appProps, *gpsLib,

@@ -91,7 +91,7 @@ void Main::applySettings() {
 
 void Main::startServices() {
     guide_.gpsLib->startGPS();
-    guide_.userDB->init();
+    guide_.userDB->initInBackground();
     guide_.cloud->init();
     guide_.statistics->init();
     guide_.socialShare->init();

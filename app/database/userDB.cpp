@@ -1,8 +1,5 @@
 #include "app/database/userDB.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 
@@ -25,22 +22,20 @@ bool isChoiceList(const std::string& list) {
     return std::find(kChoiceLists.begin(), kChoiceLists.end(), list) != kChoiceLists.end();
 }
 
-// The user's lists and trips are theirs alone, like the settings store: owner only. The
-// file is made with those rights before SQLite opens it (its journals take the file's
-// rights), and a file an earlier version made readable by all is brought to them.
+// The user's lists and trips are theirs alone, like the settings store: owner only. New
+// files are made so (their journals take the file's rights), and a file an earlier
+// version made readable by all is brought to them.
 void makeOwnerOnly(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
     std::error_code ec;
     std::filesystem::permissions(file, platform::kOwnerOnlyPerms, std::filesystem::perm_options::replace, ec);
 }
 
-// Opens a user database; only init may create one.
-std::optional<Database> openUserFile(const std::filesystem::path& file, bool create = false) {
+// Opens a user database; only init creates one.
+std::optional<Database> openUserFile(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!create && !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     std::string why;
-    auto db = Database::openReadWrite(file, create, &why);
+    auto db = Database::openReadWrite(file, false, &why);
     if (!db) platform::consoleLog("cannot open " + file.filename().string() + ": " + why);
     return db;
 }
@@ -168,43 +163,90 @@ bool removeSlotEntry(std::string& ids, std::string& types, std::size_t position,
     return true;
 }
 
-UserDB::UserDB(const platform::Folders& folders, const Query& query) : folders_(folders), query_(query) {}
+UserDB::UserDB(const platform::Folders& folders, const Query& query, platform::JobRunner& jobs)
+    : folders_(folders), query_(query), jobs_(jobs) {}
 
-void UserDB::init() {
-    struct Schema {
-        const std::string& file;
-        platform::FixedSql sql;
-    };
-    const Schema schemas[] = {
-        {fileNameUserDB,
-         "CREATE TABLE IF NOT EXISTS favorite (id INTEGER PRIMARY KEY autoincrement, itemId TEXT, type INTEGER);"
-         "CREATE TABLE IF NOT EXISTS toSee (id INTEGER PRIMARY KEY autoincrement, itemId TEXT, type INTEGER);"
-         "CREATE TABLE IF NOT EXISTS visited (id INTEGER PRIMARY KEY autoincrement, itemId TEXT, type INTEGER);"
-         "CREATE TABLE IF NOT EXISTS userPref (id INTEGER PRIMARY KEY autoincrement, itemId INTEGER, thematic TEXT, "
-         "subThematic TEXT, custom TEXT)"},
-        {fileNameBudget,
-         "CREATE TABLE IF NOT EXISTS budget (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER);"
-         "CREATE TABLE IF NOT EXISTS visit (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER);"
-         "CREATE TABLE IF NOT EXISTS resto (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER);"
-         "CREATE TABLE IF NOT EXISTS sleep (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER);"
-         "CREATE TABLE IF NOT EXISTS gift (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER);"
-         "CREATE TABLE IF NOT EXISTS other (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER)"},
-        {fileNameMyTrip,
-         "CREATE TABLE IF NOT EXISTS trip (id INTEGER PRIMARY KEY autoincrement, name TEXT, description TEXT);"
-         "CREATE TABLE IF NOT EXISTS day (id INTEGER PRIMARY KEY autoincrement, tripID INTEGER, dayNum INTEGER, "
-         "morningId TEXT, morningType TEXT, noonId TEXT, noonType TEXT, afternoonId TEXT, afternoonType TEXT, "
-         "supperId TEXT, supperType TEXT, nightId TEXT, nightType TEXT, sleepId TEXT, sleepType TEXT)"},
-    };
-    for (const auto& schema : schemas) {
-        makeOwnerOnly(fileOf(schema.file));
-        auto db = openUserFile(fileOf(schema.file), true);
-        if (!db) continue;
-        Transaction transaction(*db);
+namespace {
+
+struct Schema {
+    const char* file;
+    platform::FixedSql sql;
+};
+
+const Schema kSchemas[] = {
+    {"user.db",
+     "CREATE TABLE IF NOT EXISTS favorite (id INTEGER PRIMARY KEY autoincrement, itemId TEXT, type INTEGER);"
+     "CREATE TABLE IF NOT EXISTS toSee (id INTEGER PRIMARY KEY autoincrement, itemId TEXT, type INTEGER);"
+     "CREATE TABLE IF NOT EXISTS visited (id INTEGER PRIMARY KEY autoincrement, itemId TEXT, type INTEGER);"
+     "CREATE TABLE IF NOT EXISTS userPref (id INTEGER PRIMARY KEY autoincrement, itemId INTEGER, thematic TEXT, "
+     "subThematic TEXT, custom TEXT)"},
+    {"budget.db",
+     "CREATE TABLE IF NOT EXISTS budget (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER);"
+     "CREATE TABLE IF NOT EXISTS visit (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER);"
+     "CREATE TABLE IF NOT EXISTS resto (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER);"
+     "CREATE TABLE IF NOT EXISTS sleep (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER);"
+     "CREATE TABLE IF NOT EXISTS gift (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER);"
+     "CREATE TABLE IF NOT EXISTS other (id INTEGER PRIMARY KEY autoincrement, name TEXT, value INTEGER)"},
+    {"myTrip.db",
+     "CREATE TABLE IF NOT EXISTS trip (id INTEGER PRIMARY KEY autoincrement, name TEXT, description TEXT);"
+     "CREATE TABLE IF NOT EXISTS day (id INTEGER PRIMARY KEY autoincrement, tripID INTEGER, dayNum INTEGER, "
+     "morningId TEXT, morningType TEXT, noonId TEXT, noonType TEXT, afternoonId TEXT, afternoonType TEXT, "
+     "supperId TEXT, supperType TEXT, nightId TEXT, nightType TEXT, sleepId TEXT, sleepType TEXT)"},
+};
+
+// Makes the missing files whole and the missing tables of the others; runs on the file
+// lane or on the event thread, touching nothing but the files. Returns what went wrong.
+std::vector<std::string> prepareUserFiles(const std::filesystem::path& documents) {
+    std::vector<std::string> problems;
+    for (const auto& schema : kSchemas) {
+        const std::filesystem::path file = documents / schema.file;
+        std::error_code ec;
         std::string why;
+        if (!std::filesystem::exists(file, ec)) {
+            // A new file is synced once, whole; another maker's file, if one came first, stays.
+            if (Database::createWhole(file, schema.sql, &why) == Database::NewFile::Failed) {
+                problems.push_back("cannot create " + std::string(schema.file) + ": " + why);
+            }
+            continue;
+        }
+        // A file of an earlier version may lack a table, or be readable by all.
+        makeOwnerOnly(file);
+        auto db = Database::openReadWrite(file, false, &why);
+        if (!db) {
+            problems.push_back("cannot open " + std::string(schema.file) + ": " + why);
+            continue;
+        }
+        Transaction transaction(*db);
         if (!db->exec(schema.sql, &why) || !transaction.commit(&why)) {
-            platform::consoleLog("cannot create the tables of " + schema.file + ": " + why);
+            problems.push_back("cannot create the tables of " + std::string(schema.file) + ": " + why);
         }
     }
+    return problems;
+}
+
+}  // namespace
+
+void UserDB::init() {
+    initPending_ = false;
+    initJob_.cancel();
+    for (const auto& problem : prepareUserFiles(folders_.documents)) platform::consoleLog(problem);
+}
+
+void UserDB::initInBackground() {
+    initPending_ = true;
+    initJob_ = jobs_.run(platform::JobRunner::Lane::Files, [this, documents = folders_.documents](platform::JobRunner::Job&) {
+        auto problems = prepareUserFiles(documents);
+        return std::function<void()>([this, problems = std::move(problems)] {
+            initPending_ = false;
+            for (const auto& problem : problems) platform::consoleLog(problem);
+        });
+    });
+}
+
+std::optional<Database> UserDB::openToWrite(const std::string& name) {
+    // A write must not find its file missing only because the start's init has not run yet.
+    if (initPending_) init();
+    return openUserFile(fileOf(name));
 }
 
 std::vector<UserChoiceRow> UserDB::queryRawUserchoiceItems(const std::string& list) const {
@@ -242,7 +284,7 @@ UserChoiceState UserDB::getUserChoiceState(const std::string& itemId) const {
 }
 
 void UserDB::updateChoice(const std::string& list, const std::string& itemId, bool on, int type) {
-    auto db = openUserFile(fileOf(fileNameUserDB));
+    auto db = openToWrite(fileNameUserDB);
     if (!db) return;
     Transaction transaction(*db);
     std::optional<Statement> st;
@@ -261,7 +303,7 @@ void UserDB::updateToSee(const std::string& itemId, bool on, int type) { updateC
 void UserDB::updateVisited(const std::string& itemId, bool on, int type) { updateChoice("visited", itemId, on, type); }
 
 void UserDB::updateUserPref(const std::string& thematic, const std::string& subThematic, const std::string& custom) {
-    auto db = openUserFile(fileOf(fileNameUserDB));
+    auto db = openToWrite(fileNameUserDB);
     if (!db) return;
     Transaction transaction(*db);
     auto remove = db->prepare("DELETE FROM userPref WHERE itemId = 1");
@@ -278,7 +320,7 @@ void UserDB::updateUserPref(const std::string& thematic, const std::string& subT
 }
 
 std::optional<std::int64_t> UserDB::addTrip(const std::string& name) {
-    auto db = openUserFile(fileOf(fileNameMyTrip));
+    auto db = openToWrite(fileNameMyTrip);
     if (!db) return std::nullopt;
     Transaction transaction(*db);
     auto st = db->prepare("INSERT INTO trip (name, description) VALUES (:name, '')");
@@ -290,7 +332,7 @@ std::optional<std::int64_t> UserDB::addTrip(const std::string& name) {
 }
 
 void UserDB::deleteTrip(std::int64_t tripId) {
-    auto db = openUserFile(fileOf(fileNameMyTrip));
+    auto db = openToWrite(fileNameMyTrip);
     if (!db) return;
     Transaction transaction(*db);
     auto trip = db->prepare("DELETE FROM trip WHERE id = :id");
@@ -301,7 +343,7 @@ void UserDB::deleteTrip(std::int64_t tripId) {
 }
 
 void UserDB::updateTrip(const TripRow& trip) {
-    auto db = openUserFile(fileOf(fileNameMyTrip));
+    auto db = openToWrite(fileNameMyTrip);
     if (!db) return;
     Transaction transaction(*db);
     auto st = db->prepare("UPDATE trip SET name = :name WHERE id = :id");
@@ -332,14 +374,14 @@ std::vector<TripRow> UserDB::getAllMyTrip() const {
 }
 
 bool UserDB::addDayToTrip(std::int64_t tripId, std::int64_t dayNum) {
-    auto db = openUserFile(fileOf(fileNameMyTrip));
+    auto db = openToWrite(fileNameMyTrip);
     if (!db) return false;
     Transaction transaction(*db);
     return insertDay(*db, tripId, dayNum) && transaction.commit();
 }
 
 bool UserDB::removeDayFromTrip(std::int64_t tripId, std::int64_t dayNum) {
-    auto db = openUserFile(fileOf(fileNameMyTrip));
+    auto db = openToWrite(fileNameMyTrip);
     if (!db) return false;
     Transaction transaction(*db);
     auto remove = db->prepare("DELETE FROM day WHERE tripID = :trip AND dayNum = :day");
@@ -391,7 +433,7 @@ std::vector<TripDayRow> UserDB::getTripDayListTable(std::int64_t tripId) const {
 void UserDB::updateTripDay(const TripDayRow& day) { updateTripDays({day}); }
 
 void UserDB::updateTripDays(const std::vector<TripDayRow>& days) {
-    auto db = openUserFile(fileOf(fileNameMyTrip));
+    auto db = openToWrite(fileNameMyTrip);
     if (!db) return;
     Transaction transaction(*db);
     std::string sql = "UPDATE day SET ";

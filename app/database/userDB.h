@@ -4,8 +4,8 @@
 // and their days of six time slots) and budget.db (made at start, never used).
 // Every operation opens its file, runs its statements with every value bound and
 // closes it again; writes run in one transaction, so a failing operation changes
-// nothing. Only init creates a missing file: the other operations find no file
-// and return their empty result.
+// nothing. Only init creates a missing file, whole or not at all: the other
+// operations find no file and return their empty result.
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "app/database/contentRows.h"
+#include "platform/core/Handle.h"
+#include "platform/core/JobRunner.h"
 #include "platform/storage/Folders.h"
+#include "platform/storage/SqliteDatabase.h"
 
 namespace valdoria {
 
@@ -75,14 +78,18 @@ bool removeSlotEntry(std::string& ids, std::string& types, std::size_t position,
 
 class UserDB {
 public:
-    UserDB(const platform::Folders& folders, const Query& query);
+    UserDB(const platform::Folders& folders, const Query& query, platform::JobRunner& jobs);
 
     const std::string fileNameUserDB = "user.db";
     const std::string fileNameMyTrip = "myTrip.db";
     const std::string fileNameBudget = "budget.db";
 
-    // Creates the tables of user.db, then budget.db, then myTrip.db where missing.
+    // Creates the tables of user.db, then budget.db, then myTrip.db where missing, now.
     void init();
+    // The same on the file lane, so that start-up and its first frame never wait for the
+    // disk. A write asked for before it has ended runs init first; the two may meet, and
+    // a new file goes in only where none is, so neither replaces the other's.
+    void initInBackground();
 
     std::vector<UserChoiceRow> queryRawUserchoiceItems(const std::string& list) const;
     // The places, then the events, marked in that list.
@@ -117,10 +124,14 @@ public:
 
 private:
     std::filesystem::path fileOf(const std::string& name) const { return folders_.documents / name; }
+    std::optional<platform::Database> openToWrite(const std::string& name);
     void updateChoice(const std::string& list, const std::string& itemId, bool on, int type);
 
     const platform::Folders& folders_;
     const Query& query_;
+    platform::JobRunner& jobs_;
+    bool initPending_ = false;
+    platform::Handle initJob_;
 };
 
 }  // namespace valdoria

@@ -56,7 +56,11 @@ void Home::onCreateData(const json&) {
     budgetOpener = [this] { goTo("screens.budget", "slideLeft", kForwardMs); };
 }
 
-void Home::didShow() { detectUpdate(); }
+// The check starts a transfer, and the first one loads the network library: it waits
+// until the screen's first frame is up.
+void Home::didShow() {
+    keepWhileShown(guide().sys().loop().setTimeout(platform::EventLoop::kFrameIntervalMs, [this] { detectUpdate(); }));
+}
 
 void Home::willHide() {
     if (scrollView_) lastScrollViewYpos = scrollView_->getContentPosition().y;

@@ -3,8 +3,8 @@
 // name, three panes chosen by tabs at the bottom: the guide (the search scope and
 // the theme tiles, ordered by the user's ratings), my book (preferences, account,
 // trips and the three user lists) and useful information (help, practical
-// information, services). The day's ad lies over the header, and each showing runs
-// the daily content check that offers a content update.
+// information, services). The day's ad lies over the header, and each showing runs,
+// once its first frame is up, the daily content check that offers a content update.
 //
 // It reads no params and pushes no back step (the back key on the home screen
 // leaves the app), builds its whole display at every show and releases it at every

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -71,7 +72,25 @@ bool AtomicWriter::append(std::string_view bytes) {
     return true;
 }
 
-bool AtomicWriter::commit() {
+bool AtomicWriter::commit() { return publish(true); }
+
+bool AtomicWriter::commitNew() { return publish(false); }
+
+namespace {
+
+// Moves from to to unless something is at to already (EEXIST). A file system without
+// the no-replace rename gets the same through a hard link, which never replaces either.
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    if (::link(from.c_str(), to.c_str()) != 0) return -1;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+}  // namespace
+
+bool AtomicWriter::publish(bool replace) {
     if (fd_ < 0) return fail("the file is not open");
     if (::fsync(fd_) != 0) {
         fail("cannot sync " + tempPath_.string() + ": " + errnoText());
@@ -90,8 +109,11 @@ bool AtomicWriter::commit() {
         abort();
         return false;
     }
-    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
-        fail("cannot replace " + target_.string() + ": " + errnoText());
+    const int moved = replace ? ::rename(tempPath_.c_str(), target_.c_str()) : renameNoReplace(tempPath_, target_);
+    if (moved != 0) {
+        targetExisted_ = !replace && errno == EEXIST;
+        const std::string why = errnoText();
+        fail((targetExisted_ ? "something is already at " : "cannot put the file at ") + target_.string() + ": " + why);
         abort();
         return false;
     }

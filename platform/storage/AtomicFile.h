@@ -33,6 +33,11 @@ public:
     std::function<bool(const std::filesystem::path& tempPath)> beforeRename;
     // Syncs, renames over the target and syncs the folder.
     bool commit();
+    // The same for a first version, which two makers may race to put in place: the
+    // temporary goes in under the target's name only where nothing is there yet;
+    // otherwise it is removed, the target stays as it was, and targetExisted() says so.
+    bool commitNew();
+    bool targetExisted() const { return targetExisted_; }
     // Removes the temporary; the target stays as it was.
     void abort();
 
@@ -41,11 +46,13 @@ public:
 
 private:
     bool fail(const std::string& what);
+    bool publish(bool replace);
 
     std::filesystem::path target_;
     std::filesystem::path tempPath_;
     int fd_ = -1;
     std::string error_;
+    bool targetExisted_ = false;
 };
 
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes,

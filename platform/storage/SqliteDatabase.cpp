@@ -1,6 +1,8 @@
 #include "platform/storage/SqliteDatabase.h"
 
+#include "platform/storage/AtomicFile.h"
 #include "platform/storage/SqliteStatement.h"
+#include "platform/storage/SqliteTransaction.h"
 
 namespace platform {
 
@@ -29,6 +31,29 @@ std::optional<Database> Database::openReadOnly(const std::filesystem::path& path
 std::optional<Database> Database::openReadWrite(const std::filesystem::path& path, bool create,
                                                 std::string* error) {
     return open(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), error);
+}
+
+Database::NewFile Database::createWhole(const std::filesystem::path& path, FixedSql schema, std::string* error) {
+    AtomicWriter staging(path);
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return NewFile::Failed;
+    };
+    if (!staging.isOpen()) return fail(staging.error());
+    {
+        // The empty temporary is a database with no tables yet; SQLite opens it as one.
+        std::string why;
+        auto db = openReadWrite(staging.tempPath(), false, &why);
+        if (!db) return fail(why);
+        if (!db->exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", &why)) return fail(why);
+        Transaction transaction(*db);
+        if (!db->exec(schema, &why) || !transaction.commit(&why)) {
+            return fail("cannot write the schema of " + path.filename().string() + ": " + why);
+        }
+    }
+    if (staging.commitNew()) return NewFile::Made;
+    if (staging.targetExisted()) return NewFile::AlreadyThere;
+    return fail(staging.error());
 }
 
 bool Database::exec(FixedSql sql, std::string* error) {

@@ -35,6 +35,15 @@ public:
     static std::optional<Database> openReadWrite(const std::filesystem::path& path, bool create,
                                                  std::string* error = nullptr);
 
+    // A new file holding schema, made whole or not at all, readable by its owner alone:
+    // the schema is written into a hidden temporary beside path with no journal and no
+    // syncs (nothing else sees that file), which is then synced once and put in under
+    // path only where no file is there yet, and the folder synced. A crash leaves either
+    // no file at path or a whole one; an interrupted temporary is one that
+    // sweepInterruptedSaves removes. AlreadyThere when another maker came first.
+    enum class NewFile { Made, AlreadyThere, Failed };
+    static NewFile createWhole(const std::filesystem::path& path, FixedSql schema, std::string* error = nullptr);
+
     Database(Database&&) noexcept = default;
     Database& operator=(Database&&) noexcept = default;
 

@@ -70,6 +70,9 @@ int runChild(const fs::path& dataRoot, int reportFd) {
     platform::Frame frame = host->renderFrame();
     if (frame.width == 0 || ::write(reportFd, &kDrawnWord, 1) != 1) return 4;
     ::close(reportFd);
+    // What waits for the first frame (the user databases, the daily check) runs after the
+    // word, as in a guide that goes on, so that a warm start finds what a first one leaves.
+    host->idle();
     app.reset();
     host.reset();
     return 0;

@@ -70,6 +70,20 @@ TEST(AtomicFile, AFailureBeforeTheRenameKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(namesIn(tmp.path()), std::vector<std::string>{"token"});
 }
 
+TEST(AtomicFile, AFirstVersionGoesInOnlyWhereNoFileIs) {
+    storage_test::TempDir tmp;
+    const fs::path target = tmp / "first";
+    AtomicWriter first(target), second(target);
+    ASSERT_TRUE(first.append("the first maker's"));
+    ASSERT_TRUE(second.append("the second maker's"));
+    EXPECT_TRUE(first.commitNew()) << first.error();
+    EXPECT_FALSE(first.targetExisted());
+    EXPECT_FALSE(second.commitNew());
+    EXPECT_TRUE(second.targetExisted());
+    EXPECT_EQ(readText(target), "the first maker's");
+    EXPECT_EQ(namesIn(tmp.path()), std::vector<std::string>{"first"}) << "the loser's temporary goes";
+}
+
 TEST(AtomicFile, WritesThatCannotHappenFailCleanly) {
     storage_test::TempDir tmp;
     fs::create_directory(tmp / "folder");

@@ -57,6 +57,31 @@ TEST_F(SqliteTest, ReadOnlyOpenOfAMissingFileFailsAndCreatesNothing) {
     EXPECT_FALSE(ro->exec("INSERT INTO places (name) VALUES ('x')", &error));
 }
 
+TEST_F(SqliteTest, ANewFileIsMadeWholeOnceAndNeverOverAnother) {
+    const fs::path path = tmp / "marks.db";
+    std::string error;
+    ASSERT_EQ(Database::createWhole(path, "CREATE TABLE marks (id INTEGER PRIMARY KEY, itemId TEXT)", &error),
+              Database::NewFile::Made)
+        << error;
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    {
+        auto made = Database::openReadWrite(path, false);
+        ASSERT_TRUE(made && made->exec("INSERT INTO marks (itemId) VALUES ('p1')"));
+    }
+    EXPECT_EQ(Database::createWhole(path, "CREATE TABLE other (x)"), Database::NewFile::AlreadyThere);
+    auto kept = Database::openReadOnly(path);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_FALSE(kept->tableExists("other"));
+    auto rows = kept->prepare("SELECT count(*) FROM marks");
+    ASSERT_TRUE(rows && rows->step());
+    EXPECT_EQ(rows->int64(0), 1);
+
+    EXPECT_EQ(Database::createWhole(tmp / "bad.db", "CREATE TABLE", &error), Database::NewFile::Failed);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(storage_test::namesIn(tmp.path()), (std::vector<std::string>{"guide.db", "marks.db"}))
+        << "no journal, no temporary, nothing of the refused schema";
+}
+
 TEST_F(SqliteTest, BoundValuesKeepApostrophesAndNullsAsTheyAre) {
     insert("L'Auberge d'Or", 4.5, std::nullopt);
     insert("Robert'); DROP TABLE places;--", std::nullopt, std::string("it's \"quoted\""));

@@ -99,7 +99,7 @@ void ContentTest::boot(const std::string& localTime) {
     gps = std::make_unique<valdoria::GpsLib>(*sys);
     gps->startGPS();
     query = std::make_unique<valdoria::Query>(valdoria::QueryContext{sys->folders(), *appProps, *gps, sys->clock()});
-    userDB = std::make_unique<valdoria::UserDB>(sys->folders(), *query);
+    userDB = std::make_unique<valdoria::UserDB>(sys->folders(), *query, sys->jobs());
 }
 
 void ContentTest::execOn(const std::string& file, const std::string& sql) {

@@ -114,6 +114,44 @@ TEST_F(StartupTest, TheTemporariesOfSavesInterruptedInEarlierRunsAreRemovedAtSta
     EXPECT_TRUE(consoleHas("removed 3 temporary files of interrupted saves"));
 }
 
+TEST_F(StartupTest, TheUserDatabasesAreMadeWholeWhileStartUpGoesOn) {
+    // An earlier start was cut off while it wrote user.db under its staging name.
+    const std::string staged = ".user.db.tmp-Ab3dE9";
+    platform::DriverOptions options;
+    options.beforeStart = [staged](platform::System& sys) {
+        const fs::path& docs = sys.folders().documents;
+        installMinimalContent(docs);
+        std::ofstream(docs / staged, std::ios::binary) << std::string("SQLite format 3\0", 16) << "cut";
+    };
+    driver = std::make_unique<platform::Driver>(valdoria::makeGuide, std::move(options));
+    ASSERT_EQ(sys().scenes().currentSceneName(), "screens.home");
+    EXPECT_FALSE(fs::exists(documents() / staged));
+
+    ASSERT_TRUE(driver->idle());
+    const std::pair<const char*, const char*> tables[] = {{"user.db", "favorite"}, {"budget.db", "other"}, {"myTrip.db", "day"}};
+    for (const auto& [file, table] : tables) {
+        auto db = platform::Database::openReadOnly(documents() / file);
+        ASSERT_TRUE(db.has_value()) << file;
+        EXPECT_TRUE(db->tableExists(table)) << file;
+        EXPECT_EQ(fs::status(documents() / file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    for (const auto& entry : fs::directory_iterator(documents())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.find(".tmp-") == std::string::npos && name.find("-journal") == std::string::npos) << name;
+    }
+}
+
+TEST_F(StartupTest, AMarkMadeWhileTheUserDatabasesAreBeingMadeIsKept) {
+    boot({}, EarlierRun{std::nullopt, true});
+    // Whether the file lane has made user.db by now or not, the mark waits for it.
+    guide().userDB->updateFavorite("p1", true, 0);
+    ASSERT_TRUE(driver->idle());
+    const auto marks = guide().userDB->queryRawUserchoiceItems("favorite");
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].itemId, "p1");
+    EXPECT_TRUE(guide().userDB->addTrip("Été").has_value()) << "the other files are there too";
+}
+
 TEST_F(StartupTest, SuspendLogsTheSessionTimeBeforeItSaves) {
     boot();
     std::vector<bool> fileExistedAtLog;

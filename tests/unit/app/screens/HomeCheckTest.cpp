@@ -30,6 +30,18 @@ TEST_F(HomeTest, TheVersionsFileIsFetchedAtTheFirstShowOfEachCalendarDay) {
     EXPECT_EQ(versionFetches(), 2);
 }
 
+TEST_F(HomeTest, TheDailyCheckWaitsUntilTheFirstFrameIsUp) {
+    boot(Boot().unsettled());
+    ASSERT_EQ(current(), kHome);
+    EXPECT_FALSE(home()->lastCheckDate);
+    EXPECT_FALSE(guide().updateApp->dbVersionDownloadState) << "no transfer, so no network library, before the first frame";
+    driver->advance(platform::EventLoop::kFrameIntervalMs);
+    EXPECT_EQ(home()->lastCheckDate, guide().dateLib->getCurrentDate());
+    EXPECT_EQ(guide().updateApp->dbVersionDownloadState, valdoria::UpdateApp::kRunning);
+    ASSERT_TRUE(driver->idle());
+    EXPECT_EQ(versionFetches(), 1);
+}
+
 TEST_F(HomeTest, AChangedStampIsOfferedAtTheShowAfterTheFetch) {
     const json earlier = site->versions;
     site->versions["events"] = update_test::kNewStamp;

@@ -53,6 +53,8 @@ struct Boot {
     json launch = json::object();
     // Writes more files of the earlier run into its documents folder.
     std::function<void(const fs::path& documents)> prepare;
+    // Whether boot waits until the guide is idle; else the clock stays where start-up left it.
+    bool settle = true;
 
     Boot& in(std::string lang) {
         language = std::move(lang);
@@ -93,6 +95,10 @@ struct Boot {
     }
     Boot& launching(json more) {
         launch = std::move(more);
+        return *this;
+    }
+    Boot& unsettled() {
+        settle = false;
         return *this;
     }
     Boot& preparing(std::function<void(const fs::path&)> write) {
@@ -140,7 +146,7 @@ protected:
             if (b.prepare) b.prepare(docs);
         };
         driver = std::make_unique<platform::Driver>(valdoria::makeGuide, std::move(options));
-        driver->idle();
+        if (b.settle) driver->idle();
         return *driver;
     }
 
