@@ -16,7 +16,10 @@ System::System(SystemConfig config, std::unique_ptr<Clock> clock)
         std::cerr << "cannot write the record file " << config.recordFile << "\n";
     }
     std::string fontError;
-    if (!FontSetup::registerBundledFonts(&fontError, folders_.caches / "fonts")) std::cerr << fontError << "\n";
+    // The build ships a scan of the bundled fonts among the resources; the caches folder keeps its own.
+    if (!FontSetup::registerBundledFonts(&fontError, folders_.caches / "fonts", folders_.resource / FontSetup::kShippedCacheFolder)) {
+        std::cerr << fontError << "\n";
+    }
 
     loop_ = std::make_unique<EventLoop>(*clock_);
     jobs_ = std::make_unique<JobRunner>(*loop_);

@@ -98,10 +98,17 @@ std::string readText(const fs::path& file) {
 // fontconfig checks a folder's cache against the folder's time only, which a font file
 // rewritten in place does not change: the files' own stamp decides, and a different
 // one drops the caches so that the folders are read again.
-void keepCacheFor(const fs::path& cacheFolder, const std::string& stamp) {
-    const fs::path stampFile = cacheFolder / "bundled.stamp";
+constexpr const char* kStampFile = "bundled.stamp";
+
+bool stampMatches(const fs::path& cacheFolder, const std::string& stamp) {
     std::error_code ec;
-    if (fs::exists(stampFile, ec) && readText(stampFile) == stamp) return;
+    return fs::exists(cacheFolder / kStampFile, ec) && readText(cacheFolder / kStampFile) == stamp;
+}
+
+void keepCacheFor(const fs::path& cacheFolder, const std::string& stamp) {
+    const fs::path stampFile = cacheFolder / kStampFile;
+    std::error_code ec;
+    if (stampMatches(cacheFolder, stamp)) return;
     fs::remove_all(cacheFolder, ec);
     fs::create_directories(cacheFolder, ec);
     std::ofstream(stampFile, std::ios::binary) << stamp;
@@ -112,11 +119,12 @@ bool isInside(const fs::path& folder, const fs::path& parent) {
     return p == parent.end() && f != folder.end();
 }
 
-// fontconfig keeps its scans in the cache folder, and takes only the folders and
-// the bundled files from them.
-std::string configXml(const std::vector<fs::path>& folders, const fs::path& cacheFolder) {
+// fontconfig keeps its scans in the cache folder (the first one it can write), reads
+// them from there or the shipped one, and takes only the folders and the bundled files.
+std::string configXml(const std::vector<fs::path>& folders, const fs::path& cacheFolder, const fs::path& shipped) {
     std::string xml = "<?xml version=\"1.0\"?><fontconfig>";
     xml += "<cachedir>" + xmlEscaped(cacheFolder.string()) + "</cachedir>";
+    if (!shipped.empty()) xml += "<cachedir>" + xmlEscaped(shipped.string()) + "</cachedir>";
     xml += "<selectfont><acceptfont>";
     for (const auto& folder : folders) xml += "<glob>" + xmlEscaped(folder.string()) + "</glob>";
     xml += "<glob>*/Roboto-*.ttf</glob><glob>*/RobotoCondensed-*.ttf</glob></acceptfont>";
@@ -126,7 +134,8 @@ std::string configXml(const std::vector<fs::path>& folders, const fs::path& cach
 
 }  // namespace
 
-FcConfig* FontSetup::buildConfig(const std::vector<fs::path>& folders, std::string* error, const fs::path& cacheFolder) {
+FcConfig* FontSetup::buildConfig(const std::vector<fs::path>& folders, std::string* error, const fs::path& cacheFolder,
+                                 const fs::path& shippedCacheFolder) {
     auto files = findFontFiles(folders);
     bool hasRequired = std::any_of(files.begin(), files.end(), [](const fs::path& p) { return p.filename() == kRequiredFile; });
     if (!hasRequired) {
@@ -153,8 +162,11 @@ FcConfig* FontSetup::buildConfig(const std::vector<fs::path>& folders, std::stri
         }
         return config;
     }
-    keepCacheFor(cacheFolder, stampOf(files));
-    const std::string xml = configXml(folders, cacheFolder);
+    const std::string stamp = stampOf(files);
+    keepCacheFor(cacheFolder, stamp);
+    // A shipped scan of other files (the fonts changed since the build) is not read.
+    const bool shippedCurrent = !shippedCacheFolder.empty() && stampMatches(shippedCacheFolder, stamp);
+    const std::string xml = configXml(folders, cacheFolder, shippedCurrent ? shippedCacheFolder : fs::path());
     if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue)) {
         if (error) *error = "fontconfig could not take the font cache folder " + cacheFolder.string();
         FcConfigDestroy(config);
@@ -175,12 +187,21 @@ FcConfig* FontSetup::buildConfig(const std::vector<fs::path>& folders, std::stri
     return config;
 }
 
-bool FontSetup::registerBundledFonts(std::string* error, const fs::path& cacheFolder) {
+bool FontSetup::writeShippedCache(const std::vector<fs::path>& folders, const fs::path& folder, std::string* error) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    FcConfig* config = buildConfig(folders, error, folder);
+    if (!config) return false;
+    FcConfigDestroy(config);
+    return true;
+}
+
+bool FontSetup::registerBundledFonts(std::string* error, const fs::path& cacheFolder, const fs::path& shippedCacheFolder) {
     Registration& r = registration();
     std::lock_guard<std::mutex> lock(r.mutex);
     if (!r.done) {
         r.done = true;
-        r.config = buildConfig(fontFolders(), &r.error, cacheFolder);
+        r.config = buildConfig(fontFolders(), &r.error, cacheFolder, shippedCacheFolder);
         // Pango starts fontconfig's default set-up on a thread of its own and waits for it
         // before the first text: that reads the system's configuration and font caches,
         // which this process never draws with. With the bundled set as the current one,

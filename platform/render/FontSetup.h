@@ -16,8 +16,10 @@ public:
     // Builds, once per process, a fontconfig set holding only the bundled files
     // and a pango font map over it. Later calls return the first result. On
     // failure returns false and says why in *error (when given). With a cache
-    // folder, the scan of the font files is kept there for the next process.
-    static bool registerBundledFonts(std::string* error = nullptr, const std::filesystem::path& cacheFolder = {});
+    // folder, the scan of the font files is kept there for the next process; a
+    // shipped cache folder (made by writeShippedCache) spares the first one the scan.
+    static bool registerBundledFonts(std::string* error = nullptr, const std::filesystem::path& cacheFolder = {},
+                                     const std::filesystem::path& shippedCacheFolder = {});
 
     // The font map over the bundled fonts; nullptr until registerBundledFonts succeeds.
     static _PangoFontMap* fontMap();
@@ -32,9 +34,19 @@ public:
     // nullptr (and *error) when Roboto Regular is not among them. The caller
     // owns the result (FcConfigDestroy). Reading every font file costs more than
     // the rest of the set-up: with a cache folder, fontconfig keeps its scan of the
-    // folders there, used again while the files keep their sizes and times.
+    // folders there, used again while the files keep their sizes and times. A shipped
+    // cache folder is read too (never written), while its scan is of the same files.
     static _FcConfig* buildConfig(const std::vector<std::filesystem::path>& folders, std::string* error,
-                                  const std::filesystem::path& cacheFolder = {});
+                                  const std::filesystem::path& cacheFolder = {},
+                                  const std::filesystem::path& shippedCacheFolder = {});
+
+    // Scans the bundled files into folder, for the build to ship beside the app, so
+    // that even a process without a cache of its own reads no font file to start.
+    static bool writeShippedCache(const std::vector<std::filesystem::path>& folders, const std::filesystem::path& folder,
+                                  std::string* error);
+
+    // The shipped cache's folder under the resource folder.
+    static constexpr const char* kShippedCacheFolder = "fonts";
 
     // The file every unknown font name falls back to; it must be present.
     static constexpr const char* kRequiredFile = "Roboto-Regular.ttf";

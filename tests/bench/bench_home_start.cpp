@@ -29,6 +29,7 @@
 
 #include "InstalledContent.h"
 #include "app/Guide.h"
+#include "platform/core/Console.h"
 #include "platform/host/DeviceSetup.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/storage/Zip.h"
@@ -54,6 +55,8 @@ constexpr char kDrawnWord = 'D';
 
 // The child: the guide starts, shows its first screen, draws one frame and says so.
 int runChild(const fs::path& dataRoot, int reportFd) {
+    // The daily check fails against the closed port after the word; its line is no figure.
+    platform::setConsoleSink([](const std::string&) {});
     platform::SystemConfig config;
     config.device = platform::makeDevice("phone", false, platform::kPlatformAndroid, kLanguage);
     config.dataRoot = dataRoot;

@@ -143,6 +143,46 @@ TEST(FontSetup, AFontFileRewrittenInPlaceIsScannedAgain) {
     FcConfigDestroy(second);
 }
 
+// The scan the build ships is read by a process with an empty cache of its own, which
+// then scans nothing and writes nothing; once the files differ from the shipped scan's,
+// it is left aside and the files are read again.
+TEST(FontSetup, AShippedScanServesAFirstProcessWhileItIsOfTheSameFiles) {
+    const auto files = FontSetup::findFontFiles(FontSetup::fontFolders());
+    auto named = [&](const char* name) {
+        for (const auto& f : files) if (f.filename() == name) return f;
+        return std::filesystem::path();
+    };
+    ASSERT_FALSE(named("Roboto-Bold.ttf").empty());
+    rendertest::TempDir dir;
+    const auto folder = dir.path() / "fonts-folder", shipped = dir.path() / "shipped";
+    std::filesystem::create_directories(folder);
+    copyBytes(named(FontSetup::kRequiredFile), folder / FontSetup::kRequiredFile);
+    std::string error;
+    ASSERT_TRUE(FontSetup::writeShippedCache({folder}, shipped, &error)) << error;
+    auto scansIn = [](const std::filesystem::path& cache) {
+        int n = 0;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(cache, ec), end; !ec && it != end; it.increment(ec)) {
+            n += it->path().string().find(".cache-") != std::string::npos;
+        }
+        return n;
+    };
+    ASSERT_GT(scansIn(shipped), 0);
+
+    FcConfig* first = FontSetup::buildConfig({folder}, &error, dir.path() / "own", shipped);
+    ASSERT_NE(first, nullptr) << error;
+    EXPECT_EQ(styleOfOnlyFont(first), "Regular");
+    EXPECT_EQ(scansIn(dir.path() / "own"), 0) << "nothing scanned";
+    FcConfigDestroy(first);
+
+    copyBytes(named("Roboto-Bold.ttf"), folder / FontSetup::kRequiredFile);
+    FcConfig* changed = FontSetup::buildConfig({folder}, &error, dir.path() / "own-later", shipped);
+    ASSERT_NE(changed, nullptr) << error;
+    EXPECT_EQ(styleOfOnlyFont(changed), "Bold");
+    EXPECT_GT(scansIn(dir.path() / "own-later"), 0) << "read again and kept in its own cache";
+    FcConfigDestroy(changed);
+}
+
 TEST(FontNames, DesktopAndFileNamesResolveToTheSameFaces) {
     struct Case {
         const char* name;
