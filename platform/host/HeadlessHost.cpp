@@ -63,7 +63,7 @@ bool HeadlessHost::idle() {
     }
 }
 
-Frame HeadlessHost::renderFrame() {
+const Frame& HeadlessHost::drawFrame() {
     const DeviceInfo& d = system_->device();
     double scale = d.pixelScale;
     // The renderer keeps its frame between snapshots and redraws only what changed.
@@ -73,7 +73,7 @@ Frame HeadlessHost::renderFrame() {
 }
 
 bool HeadlessHost::snapshot(const std::string& path, std::string& error) {
-    Frame frame = renderFrame();
+    const Frame& frame = drawFrame();
     if (!frame.savePng(path)) {
         error = "cannot write " + path;
         return false;

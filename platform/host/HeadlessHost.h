@@ -29,8 +29,11 @@ public:
     bool stopped() const override { return stopped_; }
     void stop() override { stopped_ = true; }
 
-    // The current frame at the device's pixel size.
-    Frame renderFrame();
+    // The current frame at the device's pixel size, drawn again only where the tree
+    // changed; it stays the host's and changes at the next call.
+    const Frame& drawFrame();
+    // A copy of it.
+    Frame renderFrame() { return drawFrame(); }
 
 private:
     VirtualClock* clock_;

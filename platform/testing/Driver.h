@@ -56,6 +56,8 @@ public:
     std::vector<std::string> visibleTexts();
     bool shows(const std::string& text);
     Frame snapshot() { return host_->renderFrame(); }
+    // The host's own frame brought up to date, without a copy.
+    const Frame& drawnFrame() { return host_->drawFrame(); }
 
 private:
     std::filesystem::path root_;

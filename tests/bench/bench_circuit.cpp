@@ -3,8 +3,8 @@
 // commentary) unpacked as a download leaves it:
 //   - the guidance tick: a new position and heading arrive, the player's 500 ms of
 //     guidance run (the arrow turned, the distance to the selected stop written again,
-//     the slider's ticks) and the frame is drawn; goal under 1 ms. "tree_ms" is the
-//     same without the drawing;
+//     the slider's ticks) and the host's kept frame is brought up to date; goal under
+//     1 ms. "tree_ms" is the same without the drawing;
 //   - opening the downloaded circuit up to the player's first drawn frame (the stop
 //     database read, the nearest stop chosen, the list, the bar and the stop page
 //     built, the pictures decoded); goal under 50 ms.
@@ -131,7 +131,7 @@ void BM_GuidanceTickToDrawnFrame(benchmark::State& state) {
         player.sys().heading().setHeading(player.heading);
         player.driver->advance(ICircuit::kGpsTickMs);
         const double tree = msSince(start);
-        benchmark::DoNotOptimize(player.driver->snapshot());
+        benchmark::DoNotOptimize(player.driver->drawnFrame().data());
         const double ms = msSince(start);
         frames.push_back(ms);
         trees.push_back(tree);

@@ -278,3 +278,73 @@ TEST(ImageRendering, SheetFramesDoNotBleedAndTintMultiplies) {
     f = s.draw(2);
     EXPECT_TRUE(near(f.pixel(40, 40), 255, 128, 128, 1)) << describe(f.pixel(40, 40));
 }
+
+// A turned picture is composited through its box's coverage in one pass: the pixels
+// are those of cairo filling the turned box with the picture, at full and part alpha.
+TEST(ImageRendering, TurnedPicturesGiveCairosOwnFill) {
+    ImageScene s;
+    const std::string file = s.dir.file("arrow.png");
+    {
+        cairo_surface_t* art = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 24, 16);
+        cairo_t* cr = cairo_create(art);
+        cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, 24, 16);
+        cairo_pattern_add_color_stop_rgba(ramp, 0, 1, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(ramp, 1, 0, 0.5, 1, 0.4);
+        cairo_set_source(cr, ramp);
+        cairo_paint(cr);
+        cairo_pattern_destroy(ramp);
+        cairo_destroy(cr);
+        ASSERT_EQ(cairo_surface_write_to_png(art, file.c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(art);
+    }
+    Image* arrow = s.display.newImageRect(nullptr, "arrow.png", BaseDir::Resource, 18, 12);
+    ASSERT_NE(arrow, nullptr);
+    arrow->x = 19.3;
+    arrow->y = 21;
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(file.c_str());
+    for (double rotation : {30.0, 143.5, -71.0}) {
+        for (double alpha : {1.0, 0.55}) {
+            SCOPED_TRACE(std::to_string(rotation) + " at alpha " + std::to_string(alpha));
+            arrow->rotation = rotation;
+            arrow->alpha = alpha;
+            Frame drawn = s.draw(2);
+
+            Frame expected(80, 80);
+            cairo_surface_t* target = cairo_image_surface_create_for_data(expected.data(), CAIRO_FORMAT_ARGB32, 80,
+                                                                          80, expected.stride);
+            cairo_t* cr = cairo_create(target);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+            cairo_scale(cr, 2, 2);
+            const Matrix m = arrow->localTransform();
+            cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+            cairo_transform(cr, &cm);
+            const Bounds box = arrow->localBounds();
+            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture);
+            cairo_matrix_t toPicture;
+            cairo_matrix_init(&toPicture, 24 / box.width(), 0, 0, 16 / box.height(), -box.xMin * 24 / box.width(),
+                              -box.yMin * 16 / box.height());
+            cairo_pattern_set_matrix(pattern, &toPicture);
+            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+            cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+            cairo_set_source(cr, pattern);
+            cairo_rectangle(cr, box.xMin, box.yMin, box.width(), box.height());
+            if (alpha >= 1) {
+                cairo_fill(cr);
+            } else {
+                cairo_clip(cr);
+                cairo_paint_with_alpha(cr, alpha);
+            }
+            cairo_pattern_destroy(pattern);
+            cairo_destroy(cr);
+            cairo_surface_destroy(target);
+
+            FrameDiff d = compareFrames(drawn, expected, 1);
+            EXPECT_EQ(d.differingShare, 0) << "up to " << d.maxChannelDiff;
+            Frame blank(80, 80);
+            blank.fill(0xffffffffu);
+            EXPECT_GT(compareFrames(drawn, blank).differingShare, 0.08) << "the picture is drawn";
+        }
+    }
+    cairo_surface_destroy(picture);
+}
