@@ -97,7 +97,7 @@ std::shared_ptr<ImageSheet> Display::newImageSheet(const std::string& name, Base
     double scale = 1;
     auto path = resolveImage(name, dir, &scale);
     if (!path) return nullptr;
-    auto bmp = images_.load(path->string());
+    auto bmp = images_.loadSheet(path->string());
     if (!bmp) return nullptr;
     auto sheet = std::make_shared<ImageSheet>();
     // The file's pixels per sheet unit: from the declared 1x sheet size when given.

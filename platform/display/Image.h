@@ -20,6 +20,9 @@ class ImageLoader {
 public:
     virtual ~ImageLoader() = default;
     virtual std::shared_ptr<Bitmap> load(const std::string& path) = 0;
+    // The same for a picture cut into frames, which the renderer keeps at the sizes
+    // its frames are drawn at: a loader may let its whole pixels go meanwhile.
+    virtual std::shared_ptr<Bitmap> loadSheet(const std::string& path) { return load(path); }
 };
 
 // A picture cut into frames. Frames are in sheet units (the 1x sheet); pixelScale

@@ -42,21 +42,47 @@ CairoBitmap::CairoBitmap(cairo_surface_t* surface) : surface_(surface) {
     height_ = cairo_image_surface_get_height(surface_);
 }
 
+CairoBitmap::CairoBitmap(cairo_surface_t* surface, Reader read) : CairoBitmap(surface) { read_ = std::move(read); }
+
 CairoBitmap::~CairoBitmap() {
     for (auto& t : tints_) cairo_surface_destroy(t.surface);
-    cairo_surface_destroy(surface_);
+    if (surface_) cairo_surface_destroy(surface_);
 }
 
 size_t CairoBitmap::byteSize() const {
-    return static_cast<size_t>(cairo_image_surface_get_stride(surface_)) * static_cast<size_t>(height_);
+    return static_cast<size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width_)) * static_cast<size_t>(height_);
+}
+
+cairo_surface_t* CairoBitmap::surface() {
+    if (surface_ || !read_) return surface_;
+    cairo_surface_t* s = read_();
+    if (!s) return nullptr;
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32 ||
+        cairo_image_surface_get_width(s) != width_ || cairo_image_surface_get_height(s) != height_) {
+        // Frames were placed on the size read first: another size would cut them wrong.
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    surface_ = s;
+    return surface_;
+}
+
+void CairoBitmap::releasePixels() {
+    if (!read_) return;
+    for (auto& t : tints_) cairo_surface_destroy(t.surface);
+    tints_.clear();
+    if (surface_) cairo_surface_destroy(surface_);
+    surface_ = nullptr;
 }
 
 uint32_t CairoBitmap::tintKey(Color c) { return (channel8(c.r) << 16) | (channel8(c.g) << 8) | channel8(c.b); }
 
-bool CairoBitmap::isWhite(int x0, int y0, int w, int h) const {
-    cairo_surface_flush(surface_);
-    const unsigned char* in = cairo_image_surface_get_data(surface_);
-    int stride = cairo_image_surface_get_stride(surface_);
+bool CairoBitmap::isWhite(int x0, int y0, int w, int h) {
+    cairo_surface_t* pixels = surface();
+    if (!pixels) return false;
+    cairo_surface_flush(pixels);
+    const unsigned char* in = cairo_image_surface_get_data(pixels);
+    int stride = cairo_image_surface_get_stride(pixels);
     for (int y = y0; y < y0 + h; ++y) {
         for (int x = x0; x < x0 + w; ++x) {
             uint32_t p;
@@ -72,9 +98,6 @@ bool CairoBitmap::isWhite(int x0, int y0, int w, int h) const {
 cairo_surface_t* CairoBitmap::tintedRegion(Color tint, int x, int y, int w, int h) {
     uint32_t key = tintKey(tint);
     const bool whole = x == 0 && y == 0 && w == width_ && h == height_;
-    if (key == kWhiteKey) {
-        return whole ? cairo_surface_reference(surface_) : cairo_surface_create_for_rectangle(surface_, x, y, w, h);
-    }
     auto it = std::find_if(tints_.begin(), tints_.end(), [&](const TintedCopy& t) {
         return t.key == key && t.x == x && t.y == y && t.w == w && t.h == h;
     });
@@ -82,11 +105,16 @@ cairo_surface_t* CairoBitmap::tintedRegion(Color tint, int x, int y, int w, int 
         std::rotate(it, it + 1, tints_.end());
         return cairo_surface_reference(tints_.back().surface);
     }
+    cairo_surface_t* pixels = surface();
+    if (!pixels) return nullptr;
+    if (key == kWhiteKey) {
+        return whole ? cairo_surface_reference(pixels) : cairo_surface_create_for_rectangle(pixels, x, y, w, h);
+    }
     if (tints_.size() >= kTintedCopies) {
         cairo_surface_destroy(tints_.front().surface);
         tints_.erase(tints_.begin());
     }
-    tints_.push_back({key, x, y, w, h, multiplied(surface_, key, x, y, w, h)});
+    tints_.push_back({key, x, y, w, h, multiplied(pixels, key, x, y, w, h)});
     return cairo_surface_reference(tints_.back().surface);
 }
 

@@ -142,7 +142,7 @@ cairo_surface_t* decodeWithSdl(const std::string& path) {
 }  // namespace
 
 CairoImageLoader::CairoImageLoader(const fs::path& pictureCacheFolder)
-    : cache_(kImageCacheCapacity, [this](const Entry& e) { cachedBytes_ -= e.bytes; }) {
+    : cache_(kImageCacheCapacity, [this](const Entry& e) { cachedBytes_ -= e.bytes; }), sheets_(kImageCacheCapacity) {
     if (!pictureCacheFolder.empty()) disk_.emplace(pictureCacheFolder);
 }
 
@@ -161,28 +161,37 @@ std::shared_ptr<CairoBitmap> CairoImageLoader::decode(const std::string& path) {
     return std::make_shared<CairoBitmap>(surface);
 }
 
-std::shared_ptr<Bitmap> CairoImageLoader::load(const std::string& path) {
+std::shared_ptr<Bitmap> CairoImageLoader::load(const std::string& path) { return cached(cache_, path, false); }
+
+std::shared_ptr<Bitmap> CairoImageLoader::loadSheet(const std::string& path) { return cached(sheets_, path, true); }
+
+std::shared_ptr<CairoBitmap> CairoImageLoader::cached(LruCache<std::string, Entry>& cache, const std::string& path,
+                                                     bool sheet) {
     std::error_code ec;
     auto size = fs::file_size(path, ec);
     if (ec) return nullptr;
     auto modified = fs::last_write_time(path, ec);
     if (ec) return nullptr;
-    if (Entry* hit = cache_.find(path)) {
+    if (Entry* hit = cache.find(path)) {
         if (hit->fileSize == size && hit->modified == modified) return hit->bitmap;
-        cache_.erase(path);
+        cache.erase(path);
     }
     const DecodedPictureCache::Source source{path, size, modified.time_since_epoch().count()};
-    std::shared_ptr<CairoBitmap> bitmap;
-    if (disk_) {
-        if (cairo_surface_t* kept = disk_->find(source)) bitmap = std::make_shared<CairoBitmap>(kept);
-    }
-    if (!bitmap) {
-        bitmap = decode(path);
-        if (!bitmap) return nullptr;  // not remembered: the file may be fixed later
-        if (disk_) disk_->keep(source, bitmap->surface());
-    }
-    size_t bytes = bitmap->byteSize();
-    cache_.insert(path, Entry{bitmap, modified, size, bytes});
+    // Kept decoded in the folder when it is worth it, mapped from there later.
+    auto read = [source, disk = disk_]() -> cairo_surface_t* {
+        if (disk) {
+            if (cairo_surface_t* kept = disk->find(source)) return kept;
+        }
+        std::shared_ptr<CairoBitmap> decoded = decode(source.path);
+        if (!decoded) return nullptr;
+        if (disk) disk->keep(source, decoded->surface());
+        return cairo_surface_reference(decoded->surface());
+    };
+    cairo_surface_t* pixels = read();
+    if (!pixels) return nullptr;  // not remembered: the file may be fixed later
+    auto bitmap = sheet ? std::make_shared<CairoBitmap>(pixels, read) : std::make_shared<CairoBitmap>(pixels);
+    size_t bytes = sheet ? 0 : bitmap->byteSize();
+    cache.insert(path, Entry{bitmap, modified, size, bytes});
     cachedBytes_ += bytes;
     cache_.shrinkWhile([this] { return cachedBytes_ > kImageCacheBytes; });
     return bitmap;

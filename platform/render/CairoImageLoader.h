@@ -27,6 +27,10 @@ public:
 
     // nullptr when the file is missing, unreadable, too large or does not decode.
     std::shared_ptr<Bitmap> load(const std::string& path) override;
+    // A sheet's pixels are let go once the renderer keeps its frames as drawn, and
+    // read again (from the picture cache folder, else decoded) to cut a new one. A
+    // sheet is a bitmap of its own, never shared with load's.
+    std::shared_ptr<Bitmap> loadSheet(const std::string& path) override;
 
     // Decodes without the cache.
     static std::shared_ptr<CairoBitmap> decode(const std::string& path);
@@ -48,8 +52,13 @@ private:
         std::uintmax_t fileSize = 0;
         size_t bytes = 0;
     };
+    // The bitmap of path, from the bounded cache of its kind when the file is unchanged.
+    std::shared_ptr<CairoBitmap> cached(LruCache<std::string, Entry>& cache, const std::string& path, bool sheet);
+
     size_t cachedBytes_ = 0;
     LruCache<std::string, Entry> cache_;
+    // Sheets hold their pixels only for a while: they count by number alone.
+    LruCache<std::string, Entry> sheets_;
     std::optional<DecodedPictureCache> disk_;
 };
 

@@ -84,6 +84,7 @@ void drawRegion(cairo_t* cr, const Image& image, CairoBitmap& bitmap, const Pixe
     // frame's edges repeats its own border pixels instead of the neighbour frame's.
     cairo_surface_t* source = bitmap.tintedRegion(tinted ? image.tint : Color{1, 1, 1, 1}, region.x, region.y,
                                                   region.w, region.h);
+    if (!source) return;
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
     double sx = image.srcW / box.width(), sy = image.srcH / box.height();
     // Maps the box's user space onto the source rectangle's pixels.

@@ -1,5 +1,6 @@
 #include "platform/render/PictureCache.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/CairoBitmap.h"
@@ -46,19 +47,43 @@ size_t PictureCache::KeyHash::operator()(const Key& k) const {
 PictureCache::PictureCache()
     : cache_(kCapacity, [this](const Copy& c) { bytes_ -= c.bytes; }), lastPhase_(kCapacity) {}
 
+bool PictureCache::drawDirectly(const Image&, CairoBitmap& bitmap) {
+    if (bitmap.readAgain() && std::find(drawnDirectly_.begin(), drawnDirectly_.end(), &bitmap) == drawnDirectly_.end()) {
+        drawnDirectly_.push_back(&bitmap);
+    }
+    return false;
+}
+
+void PictureCache::endPass() {
+    std::erase_if(readAgain_, [this](const std::weak_ptr<Bitmap>& weak) {
+        auto bitmap = std::static_pointer_cast<CairoBitmap>(weak.lock());
+        if (!bitmap) return true;
+        if (std::find(drawnDirectly_.begin(), drawnDirectly_.end(), bitmap.get()) != drawnDirectly_.end()) return false;
+        bitmap->releasePixels();
+        return true;
+    });
+    drawnDirectly_.clear();
+}
+
 bool PictureCache::paint(cairo_t* cr, const Image& image, CairoBitmap& bitmap, const PixelRegion& region,
                          double alpha, const std::function<void(cairo_t*, bool tinted)>& draw) {
+    if (bitmap.readAgain() && std::none_of(readAgain_.begin(), readAgain_.end(), [&](const std::weak_ptr<Bitmap>& w) {
+            return w.lock().get() == &bitmap;
+        })) {
+        readAgain_.push_back(image.bitmap());
+    }
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0)) return false;
+    if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0)) return drawDirectly(image, bitmap);
     Bounds box = image.localBounds();
     double x0 = m.xx * box.xMin + m.x0, y0 = m.yy * box.yMin + m.y0;
     double w = m.xx * box.width(), h = m.yy * box.height();
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(w) || !std::isfinite(h)) return false;
-    if (w + 1 > kMaxSide || h + 1 > kMaxSide) return false;
-    // Shown pixel for pixel on whole pixels, the picture is a plain copy already.
-    if (whole(x0) && whole(y0) && std::abs(w - image.srcW) < kDust && std::abs(h - image.srcH) < kDust &&
-        whole(image.srcX) && whole(image.srcY)) {
+    if (w + 1 > kMaxSide || h + 1 > kMaxSide) return drawDirectly(image, bitmap);
+    // Shown pixel for pixel on whole pixels, the picture is a plain copy already;
+    // but for a sheet, which keeps no pixels of its own for long.
+    if (!bitmap.readAgain() && whole(x0) && whole(y0) && std::abs(w - image.srcW) < kDust &&
+        std::abs(h - image.srcH) < kDust && whole(image.srcX) && whole(image.srcY)) {
         return false;
     }
     Placement px = place(x0, w), py = place(y0, h);
@@ -100,7 +125,7 @@ bool PictureCache::paint(cairo_t* cr, const Image& image, CairoBitmap& bitmap, c
         cache_.erase(key);
         copy = nullptr;
     }
-    if (!copy && moving) return false;
+    if (!copy && moving) return drawDirectly(image, bitmap);
     if (!copy) {
         // Copies of pictures that are gone only take room.
         cache_.eraseIf([](const Copy& c) { return c.owner.expired(); });

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/display/Geometry.h"
 #include "platform/display/Image.h"
@@ -41,6 +42,11 @@ public:
     // the caller then draws directly.
     bool paint(cairo_t* cr, const Image& image, CairoBitmap& bitmap, const PixelRegion& region, double alpha,
                const std::function<void(cairo_t*, bool tinted)>& draw);
+
+    // After a drawing pass: the pictures that can be read again (icon sheets) let
+    // their pixels go, but for those the pass drew directly, which may need them at
+    // the next frame too (a sheet's icons sliding by parts of a pixel).
+    void endPass();
 
     size_t size() const { return cache_.size(); }
     size_t bytes() const { return bytes_; }
@@ -77,6 +83,11 @@ private:
     LruCache<Key, Copy, KeyHash> cache_;
     // The phase each picture (keyed without phase, colour or kind) was last drawn at.
     LruCache<Key, std::pair<double, double>, KeyHash> lastPhase_;
+    // Pictures that can be read again drawn since they last let go of their
+    // pixels; those the current pass drew directly.
+    std::vector<std::weak_ptr<Bitmap>> readAgain_;
+    std::vector<const Bitmap*> drawnDirectly_;
+    bool drawDirectly(const Image& image, CairoBitmap& bitmap);
 };
 
 }  // namespace platform

@@ -89,6 +89,7 @@ void Renderer::paint(const DisplayObject& root, Frame& frame, double pixelScale,
                                                                        frame.height, frame.stride);
         drawOn(surface);
         cairo_surface_destroy(surface);
+        pictures_.endPass();
         return;
     }
     // Each box is drawn on a surface of its own a little larger than the box, and
@@ -119,6 +120,7 @@ void Renderer::paint(const DisplayObject& root, Frame& frame, double pixelScale,
         }
         cairo_surface_destroy(surface);
     }
+    pictures_.endPass();
 }
 
 void Renderer::draw(PaintContext& pc, const DisplayObject& obj, double inheritedAlpha) {

@@ -348,3 +348,46 @@ TEST(ImageRendering, TurnedPicturesGiveCairosOwnFill) {
     }
     cairo_surface_destroy(picture);
 }
+
+// A sheet's whole pixels go once its frames are kept as drawn: the same frame is drawn
+// again without the file, a new frame reads the file again, and a frame sliding by
+// parts of a pixel (drawn directly) keeps the pixels until it rests.
+TEST(ImageRendering, SheetsLetTheirPixelsGoOnceTheirFramesAreKept) {
+    ImageScene s;
+    const std::string file = s.dir.file("sheet.png");
+    rendertest::writeSolidPng(file, 20, 10, kRed, &kBlue);
+    SheetOptions opts;
+    opts.frames = {{0, 0, 10, 10}, {10, 0, 10, 10}};
+    auto sheet = s.display.newImageSheet("sheet.png", BaseDir::Resource, opts);
+    ASSERT_TRUE(sheet);
+    auto* pixels = static_cast<CairoBitmap*>(sheet->bitmap.get());
+    EXPECT_TRUE(pixels->holdsPixels());
+    EXPECT_EQ(s.images.cachedBytes(), 0u) << "a sheet is not kept whole";
+    Image* icon = s.display.newImageFromSheet(nullptr, sheet, 1, 7, 7);
+    ASSERT_NE(icon, nullptr);
+    icon->x = icon->y = 20;
+    icon->tint = {0.5, 1, 1, 1};
+    Frame first = s.draw(2);
+    EXPECT_TRUE(near(first.pixel(40, 40), 128, 0, 0, 1)) << describe(first.pixel(40, 40));
+    EXPECT_FALSE(pixels->holdsPixels());
+
+    const std::string away = s.dir.file("away.png");
+    fs::rename(file, away);
+    EXPECT_EQ(compareFrames(s.draw(2), first, 0).differingShare, 0) << "drawn from the kept frame";
+    EXPECT_FALSE(pixels->holdsPixels());
+
+    fs::rename(away, file);
+    ASSERT_TRUE(icon->setFrame(2));
+    Frame second = s.draw(2);
+    EXPECT_TRUE(near(second.pixel(40, 40), 0, 0, 255, 1)) << describe(second.pixel(40, 40));
+    EXPECT_FALSE(pixels->holdsPixels());
+
+    for (int step = 1; step <= 2; ++step) {
+        icon->x = 20 + 0.3 * step;
+        s.draw(2);
+        EXPECT_TRUE(pixels->holdsPixels()) << "step " << step;
+    }
+    Frame rested = s.draw(2);
+    EXPECT_FALSE(pixels->holdsPixels());
+    EXPECT_TRUE(near(rested.pixel(41, 40), 0, 0, 255, 1)) << describe(rested.pixel(41, 40));
+}
