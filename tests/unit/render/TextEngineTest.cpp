@@ -82,6 +82,14 @@ void copyBytes(const std::filesystem::path& from, const std::filesystem::path& t
     std::ofstream(to, std::ios::binary | std::ios::trunc) << in.rdbuf();
 }
 
+// The bundled file of that name; empty when the bundle lacks it.
+std::filesystem::path bundledFont(const std::string& name) {
+    for (const auto& f : FontSetup::findFontFiles(FontSetup::fontFolders())) {
+        if (f.filename() == name) return f;
+    }
+    return {};
+}
+
 }  // namespace
 
 // The scan kept in the cache folder gives, in a later process, the very fonts (every
@@ -120,23 +128,18 @@ TEST(FontSetup, TheCachedScanEqualsReadingEveryFile) {
 // A font file rewritten in place keeps its folder's time, which is all fontconfig
 // checks; its new size and time make the scan run again.
 TEST(FontSetup, AFontFileRewrittenInPlaceIsScannedAgain) {
-    const auto files = FontSetup::findFontFiles(FontSetup::fontFolders());
-    auto named = [&](const char* name) {
-        for (const auto& f : files) if (f.filename() == name) return f;
-        return std::filesystem::path();
-    };
-    ASSERT_FALSE(named("Roboto-Bold.ttf").empty());
+    ASSERT_FALSE(bundledFont("Roboto-Bold.ttf").empty());
     rendertest::TempDir dir;
     const auto folder = dir.path() / "fonts-folder", cache = dir.path() / "cache";
     std::filesystem::create_directories(folder);
-    copyBytes(named(FontSetup::kRequiredFile), folder / FontSetup::kRequiredFile);
+    copyBytes(bundledFont(FontSetup::kRequiredFile), folder / FontSetup::kRequiredFile);
     std::string error;
     FcConfig* first = FontSetup::buildConfig({folder}, &error, cache);
     ASSERT_NE(first, nullptr) << error;
     EXPECT_EQ(styleOfOnlyFont(first), "Regular");
     FcConfigDestroy(first);
 
-    copyBytes(named("Roboto-Bold.ttf"), folder / FontSetup::kRequiredFile);
+    copyBytes(bundledFont("Roboto-Bold.ttf"), folder / FontSetup::kRequiredFile);
     FcConfig* second = FontSetup::buildConfig({folder}, &error, cache);
     ASSERT_NE(second, nullptr) << error;
     EXPECT_EQ(styleOfOnlyFont(second), "Bold");
@@ -147,16 +150,11 @@ TEST(FontSetup, AFontFileRewrittenInPlaceIsScannedAgain) {
 // then scans nothing and writes nothing; once the files differ from the shipped scan's,
 // it is left aside and the files are read again.
 TEST(FontSetup, AShippedScanServesAFirstProcessWhileItIsOfTheSameFiles) {
-    const auto files = FontSetup::findFontFiles(FontSetup::fontFolders());
-    auto named = [&](const char* name) {
-        for (const auto& f : files) if (f.filename() == name) return f;
-        return std::filesystem::path();
-    };
-    ASSERT_FALSE(named("Roboto-Bold.ttf").empty());
+    ASSERT_FALSE(bundledFont("Roboto-Bold.ttf").empty());
     rendertest::TempDir dir;
     const auto folder = dir.path() / "fonts-folder", shipped = dir.path() / "shipped";
     std::filesystem::create_directories(folder);
-    copyBytes(named(FontSetup::kRequiredFile), folder / FontSetup::kRequiredFile);
+    copyBytes(bundledFont(FontSetup::kRequiredFile), folder / FontSetup::kRequiredFile);
     std::string error;
     ASSERT_TRUE(FontSetup::writeShippedCache({folder}, shipped, &error)) << error;
     auto scansIn = [](const std::filesystem::path& cache) {
@@ -175,7 +173,7 @@ TEST(FontSetup, AShippedScanServesAFirstProcessWhileItIsOfTheSameFiles) {
     EXPECT_EQ(scansIn(dir.path() / "own"), 0) << "nothing scanned";
     FcConfigDestroy(first);
 
-    copyBytes(named("Roboto-Bold.ttf"), folder / FontSetup::kRequiredFile);
+    copyBytes(bundledFont("Roboto-Bold.ttf"), folder / FontSetup::kRequiredFile);
     FcConfig* changed = FontSetup::buildConfig({folder}, &error, dir.path() / "own-later", shipped);
     ASSERT_NE(changed, nullptr) << error;
     EXPECT_EQ(styleOfOnlyFont(changed), "Bold");
