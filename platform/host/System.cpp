@@ -25,6 +25,13 @@ System::System(SystemConfig config, std::unique_ptr<Clock> clock)
     jobs_ = std::make_unique<JobRunner>(*loop_);
     text_ = std::make_unique<PangoTextEngine>();
     images_ = std::make_unique<CairoImageLoader>(folders_.caches / "pictures");
+    // A decoded picture is drawn at once; its cache entry is written on the file lane.
+    images_->writeCacheEntriesWith([jobs = jobs_.get()](std::function<void()> write) {
+        jobs->start(JobRunner::Lane::Files, [write = std::move(write)](JobRunner::Job&) {
+            write();
+            return std::function<void()>();
+        });
+    });
     stage_ = std::make_unique<Stage>(device_.contentWidth, device_.contentHeight);
     display_ = std::make_unique<Display>(*stage_, folders_, *text_, *images_);
     display_->setPixelScale(device_.pixelScale);

@@ -35,6 +35,11 @@ public:
     // Decodes without the cache.
     static std::shared_ptr<CairoBitmap> decode(const std::string& path);
 
+    // Where the picture cache's entries are written (DecodedPictureCache::setWriteRunner).
+    void writeCacheEntriesWith(DecodedPictureCache::WriteRunner runner) {
+        if (disk_) disk_->setWriteRunner(std::move(runner));
+    }
+
     size_t cachedImages() const { return cache_.size(); }
     size_t cachedBytes() const { return cachedBytes_; }
     void clearCache() { cache_.clear(); }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -94,10 +95,7 @@ void DecodedPictureCache::keep(const Source& source, cairo_surface_t* surface) c
         stride != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width)) {
         return;
     }
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    const fs::path entry = entryFor(source.path);
-    const fs::path temp = entry.string() + ".part" + std::to_string(::getpid());
+    const fs::path folder = folder_, entry = entryFor(source.path);
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.sourceSize = source.size;
@@ -110,19 +108,31 @@ void DecodedPictureCache::keep(const Source& source, cairo_surface_t* surface) c
     std::memcpy(header.data(), &h, sizeof h);
     std::memcpy(header.data() + sizeof h, source.path.data(), source.path.size());
     cairo_surface_flush(surface);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(header.data(), static_cast<std::streamsize>(header.size()));
-        out.write(reinterpret_cast<const char*>(cairo_image_surface_get_data(surface)), static_cast<std::streamsize>(bytes));
-        if (!out) {
-            out.close();
-            fs::remove(temp, ec);
-            return;
+    std::shared_ptr<cairo_surface_t> pixels(cairo_surface_reference(surface), cairo_surface_destroy);
+    auto write = [folder, entry, header = std::move(header), pixels, bytes] {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        const fs::path temp = entry.string() + ".part" + std::to_string(::getpid());
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out.write(header.data(), static_cast<std::streamsize>(header.size()));
+            out.write(reinterpret_cast<const char*>(cairo_image_surface_get_data(pixels.get())),
+                      static_cast<std::streamsize>(bytes));
+            if (!out) {
+                out.close();
+                fs::remove(temp, ec);
+                return;
+            }
         }
+        // Not synced: a lost or torn entry is only decoded again, and its size gives a torn one away.
+        fs::rename(temp, entry, ec);
+        if (ec) fs::remove(temp, ec);
+    };
+    if (runWrite_) {
+        runWrite_(std::move(write));
+    } else {
+        write();
     }
-    // Not synced: a lost or torn entry is only decoded again, and its size gives a torn one away.
-    fs::rename(temp, entry, ec);
-    if (ec) fs::remove(temp, ec);
 }
 
 }  // namespace platform

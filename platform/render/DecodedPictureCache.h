@@ -5,6 +5,7 @@
 // keeps its path, size and modification time; a damaged entry is decoded anew.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -27,6 +28,12 @@ public:
     // Keeps an ARGB32 surface for source when it is large enough to be worth it.
     void keep(const Source& source, cairo_surface_t* surface) const;
 
+    // Runs an entry's write; none set: at once, inside keep. The write holds its own
+    // reference to the pixels, which nothing changes once decoded, so it may run on
+    // another thread and later (a file job, off the frame that decoded the picture).
+    using WriteRunner = std::function<void(std::function<void()> write)>;
+    void setWriteRunner(WriteRunner runner) { runWrite_ = std::move(runner); }
+
     // Smaller pictures decode about as fast as a file is opened and mapped.
     static constexpr std::size_t kMinBytes = 128 * 1024;
 
@@ -34,6 +41,7 @@ private:
     std::filesystem::path entryFor(const std::string& path) const;
 
     std::filesystem::path folder_;
+    WriteRunner runWrite_;
 };
 
 }  // namespace platform

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "RenderFixtures.h"
 #include "platform/display/Display.h"
@@ -183,6 +185,34 @@ TEST(CairoImageLoader, LargePicturesAreKeptDecodedForTheNextStart) {
     CairoImageLoader loader(cacheFolder);
     ASSERT_TRUE(loader.load(dir.file("small.png")));
     EXPECT_EQ(entries(), 1u);
+}
+
+// With a runner of writes, the entry is written when the runner runs it (a file job, after
+// the frame), even once the loader that decoded the picture and its pixels are gone.
+TEST(CairoImageLoader, AKeptPictureMayBeWrittenLaterThanItIsDrawn) {
+    rendertest::TempDir dir;
+    const std::string picture = dir.file("photo.png");
+    const auto cacheFolder = dir.path() / "pictures";
+    rendertest::writeSolidPng(picture, 300, 200, kRed, &kBlue);
+    std::vector<std::function<void()>> writes;
+    {
+        CairoImageLoader first(cacheFolder);
+        first.writeCacheEntriesWith([&](std::function<void()> write) { writes.push_back(std::move(write)); });
+        ASSERT_TRUE(first.load(picture));
+    }
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_FALSE(fs::exists(cacheFolder)) << "nothing written while the picture is first drawn";
+    writes.front()();
+    DecodedPictureCache cache(cacheFolder);
+    const DecodedPictureCache::Source source{picture, fs::file_size(picture),
+                                             fs::last_write_time(picture).time_since_epoch().count()};
+    cairo_surface_t* kept = cache.find(source);
+    ASSERT_NE(kept, nullptr);
+    auto decoded = CairoImageLoader::decode(picture);
+    ASSERT_TRUE(decoded);
+    const size_t bytes = static_cast<size_t>(cairo_image_surface_get_stride(kept)) * cairo_image_surface_get_height(kept);
+    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(kept), cairo_image_surface_get_data(decoded->surface()), bytes), 0);
+    cairo_surface_destroy(kept);
 }
 
 TEST(CairoImageLoader, MissingAndBrokenFilesGiveNothing) {
