@@ -90,6 +90,8 @@ public:
     // disk. A write asked for before it has ended runs init first; the two may meet, and
     // a new file goes in only where none is, so neither replaces the other's.
     void initInBackground();
+    // Whether the files that initInBackground makes may still be on their way.
+    bool initPending() const { return initPending_; }
 
     std::vector<UserChoiceRow> queryRawUserchoiceItems(const std::string& list) const;
     // The places, then the events, marked in that list.

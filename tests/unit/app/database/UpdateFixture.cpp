@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 
 #include "app/database/ContentManifest.h"
@@ -191,6 +192,13 @@ platform::Driver& UpdateTest::boot(const std::string& language, const std::optio
         std::ofstream(docs / "appSettings.params") << stored.dump();
     };
     driver = std::make_unique<platform::Driver>(valdoria::makeGuide, std::move(options));
+    // The start makes the user databases on a worker: the files a test compares are those
+    // it leaves, not its staging files, and waiting for it moves no virtual time.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (guide().userDB->initPending() && std::chrono::steady_clock::now() < giveUp) {
+        driver->system().loop().waitForPost(5);
+        driver->advance(0);
+    }
     return *driver;
 }
 
