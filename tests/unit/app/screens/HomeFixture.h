@@ -223,8 +223,10 @@ protected:
     }
 
     // Runs a flow file of kFlows on the booted guide; its snapshots go to snapshots().
-    ::testing::AssertionResult runFlow(const std::string& file) {
-        std::ifstream in(kFlows / file);
+    ::testing::AssertionResult runFlow(const std::string& file) { return runFlowFrom(kFlows, file); }
+    // The same for a flow file of another folder.
+    ::testing::AssertionResult runFlowFrom(const fs::path& folder, const std::string& file) {
+        std::ifstream in(folder / file);
         std::stringstream source;
         source << in.rdbuf();
         std::string error;

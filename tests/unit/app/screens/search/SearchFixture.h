@@ -47,16 +47,7 @@ protected:
     }
     // Runs a flow file of this folder's flows on the booted guide (snapshots in snapshots()).
     ::testing::AssertionResult runSearchFlow(const std::string& file) {
-        std::ifstream in(fs::path(VALDORIA_SOURCE_DIR) / "tests/unit/app/screens/search/flows" / file);
-        std::stringstream source;
-        source << in.rdbuf();
-        std::string error;
-        auto steps = platform::parseFlow(source.str(), error);
-        if (!steps) return ::testing::AssertionFailure() << file << ": " << error;
-        std::ostringstream out;
-        platform::FlowRunner runner(driver->host(), platform::FlowOptions{snapshots().string()}, out);
-        if (!runner.run(*steps)) return ::testing::AssertionFailure() << file << ":\n" << out.str();
-        return ::testing::AssertionSuccess();
+        return runFlowFrom(fs::path(VALDORIA_SOURCE_DIR) / "tests/unit/app/screens/search/flows", file);
     }
     json setting(const std::string& key) { return guide().appProps->get(key); }
     fs::path documents() { return sys().folders().documents; }
