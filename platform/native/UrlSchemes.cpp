@@ -1,5 +1,7 @@
 #include "platform/native/UrlSchemes.h"
 
+#include "platform/net/Url.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -17,11 +19,12 @@ bool hasOnlyPrintable(std::string_view url) {
     });
 }
 
-// Web addresses need a host after "//"; the other schemes only something after the colon.
+// Web addresses follow the network layer's rule (a host after "//", so the
+// web view and the downloads agree); the other schemes need only something
+// after the colon.
 bool hasBody(std::string_view url, const std::string& scheme) {
-    std::string_view rest = url.substr(scheme.size() + 1);
-    if (scheme == "http" || scheme == "https") return rest.size() > 2 && rest.substr(0, 2) == "//" && rest[2] != '/';
-    return !rest.empty();
+    if (scheme == "http" || scheme == "https") return isHttpUrl(url);
+    return url.size() > scheme.size() + 1;
 }
 
 }  // namespace
@@ -45,9 +48,6 @@ bool isOpenableOutside(std::string_view url) {
     return std::find(kOutsideSchemes.begin(), kOutsideSchemes.end(), *scheme) != kOutsideSchemes.end();
 }
 
-bool isWebUrl(std::string_view url) {
-    auto scheme = urlScheme(url);
-    return scheme && (*scheme == "http" || *scheme == "https") && hasBody(url, *scheme) && hasOnlyPrintable(url);
-}
+bool isWebUrl(std::string_view url) { return isHttpUrl(url); }
 
 }  // namespace platform

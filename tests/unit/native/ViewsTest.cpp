@@ -178,6 +178,7 @@ TEST(UrlSchemes, OnlyWhatAPhoneOpensLeavesTheApp) {
         {"tel:", false},
         {"https://", false},
         {"https:///path", false},
+        {"https://:port//path", false},
         {"https://a b.example", false},
         {"https://valdoria.example/\nx", false},
         {"valdoria.example", false},
