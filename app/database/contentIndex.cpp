@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
+
+#include "app/database/contentFields.h"
 #include "platform/storage/Sqlite.h"
 
 namespace valdoria::contentIndex {
@@ -32,6 +36,41 @@ bool attachedHasTable(platform::Database& db, const std::string& table) {
 // Table names come only from the fixed list above; quoted all the same.
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
+// The bands a degree of latitude holds: a band is about two kilometres high, so a box
+// reads few rows beyond its own.
+constexpr double kBandsPerDegree = 50;
+
+// The list's columns that the content table has, quoted and comma-separated.
+std::string listColumnsOf(platform::Database& db, const std::string& table) {
+    std::string list;
+    auto st = db.prepare("SELECT name FROM pragma_table_info(?1, 'content') ORDER BY cid");
+    if (!st || !st->bind(1, table)) return list;
+    const auto& fields = contentFields::poiList();
+    while (st->step()) {
+        const std::string column = st->text(0).value_or("");
+        if (std::any_of(fields.begin(), fields.end(), [&](const auto& f) { return f.column == column; }))
+            list += ", " + quoted(column);
+    }
+    return list;
+}
+
+// The near table of a content table that has lat and lon: the columns have no type, so
+// every value is kept as the content holds it.
+bool buildNearTable(platform::Database& db, const std::string& table, const std::string& src, std::string* error) {
+    const std::string columns = listColumnsOf(db, table), near = quoted(nearTable(table));
+    const std::string band = quoted(kNearBand), rowid = quoted(kNearRowid);
+    char bandSql[64];
+    std::snprintf(bandSql, sizeof bandSql, "CAST(lat * %.1f AS INTEGER)", kBandsPerDegree);
+    return runBound(db,
+                    "CREATE TABLE " + near + " (" + band + " INTEGER NOT NULL, " + rowid + " INTEGER NOT NULL" + columns +
+                        ", PRIMARY KEY (" + band + ", lon, " + rowid + ")) WITHOUT ROWID",
+                    "", error) &&
+           runBound(db,
+                    "INSERT INTO " + near + " SELECT " + bandSql + ", rowid" + columns + " FROM " + src +
+                        " WHERE typeof(lat) IN ('integer', 'real') AND typeof(lon) IN ('integer', 'real')",
+                    "", error);
+}
+
 }  // namespace
 
 fs::path indexPathFor(const fs::path& documents, const std::string& contentFile) {
@@ -50,6 +89,12 @@ bool hasCategoryColumn(const std::string& table) { return table == "poi"; }
 
 std::string boxTable(const std::string& table) { return "box_" + table; }
 std::string nameTable(const std::string& table) { return "name_" + table; }
+std::string nearTable(const std::string& table) { return "near_" + table; }
+
+std::int64_t bandOf(double lat) {
+    // As SQLite's CAST: towards zero, and the same product; no latitude is near the bounds.
+    return static_cast<std::int64_t>(std::clamp(lat * kBandsPerDegree, -1e15, 1e15));
+}
 
 std::optional<std::string> identityOf(const fs::path& file) {
     struct stat st {};
@@ -91,10 +136,10 @@ bool build(const fs::path& contentFile, const fs::path& index, const std::functi
             return false;
         }
         size_t step = 0;
-        const size_t steps = tables.size() * 2;
+        const size_t steps = tables.size() * 3;
         for (const auto& table : tables) {
             if (!attachedHasTable(*db, table)) {
-                step += 2;
+                step += 3;
                 continue;
             }
             const std::string box = quoted(boxTable(table)), src = "content." + quoted(table);
@@ -120,6 +165,8 @@ bool build(const fs::path& contentFile, const fs::path& index, const std::functi
                     return false;
                 }
             }
+            if (progress) progress(static_cast<double>(++step) / static_cast<double>(steps));
+            if (!buildNearTable(*db, table, src, error)) return false;
             if (progress) progress(static_cast<double>(++step) / static_cast<double>(steps));
         }
         if (!transaction.commit(&why)) return fail(error, "cannot write the index: " + why);

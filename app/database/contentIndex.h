@@ -3,10 +3,12 @@
 // installed: the content files come from the content server in a format the guide
 // keeps, so what makes the area and name queries fast lives in a database of its own.
 // A box index (R*Tree) holds each row's position and a trigram index its stripped
-// name, both keyed by the content row's rowid. They only narrow the rows a query
+// name, both keyed by the content row's rowid; a table of the list's columns laid out
+// by position serves the heads of the area lists. They only narrow the rows a query
 // looks at: the query keeps its own conditions, so its result is the same with or
 // without the index. The index records which file it was built from (inode, size,
 // modification time, which a rename keeps) and is ignored when that file changed.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -36,12 +38,22 @@ bool build(const std::filesystem::path& contentFile, const std::filesystem::path
            const std::function<void(double)>& progress, std::string* error);
 
 // The index's own layout, recorded beside the source: an index of another layout is unused.
-inline constexpr const char* kLayout = "2";
+inline constexpr const char* kLayout = "3";
 
 // The SQL names of one table's indexes, in a database attached as kSchema.
 inline constexpr const char* kSchema = "contentIndex";
 std::string boxTable(const std::string& table);
 std::string nameTable(const std::string& table);
+// The list's columns of each row with a position, ordered by latitude band, then
+// longitude: a box's rows lie in a few runs of neighbouring pages, read without the
+// content file, where the box index would find each row's category list and the
+// content file each row apart. Its rows keep the content's values as they are, beside
+// the content rowid (kNearRowid) and the band (kNearBand).
+std::string nearTable(const std::string& table);
+inline constexpr const char* kNearBand = "nearBand";
+inline constexpr const char* kNearRowid = "nearRowid";
+// The band of a latitude, as the index computes it: bands never decrease with latitude.
+std::int64_t bandOf(double lat);
 
 // An FTS5 phrase that finds text anywhere in a trigram index; nothing when the text is
 // too short for trigrams (under three characters), where only a scan can answer.

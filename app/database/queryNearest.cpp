@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/database/contentFields.h"
+#include "app/database/contentIndex.h"
 #include "app/database/queryAccess.h"
 
 namespace valdoria::queryAccess {
@@ -19,6 +20,64 @@ struct Keyed {
     double km;
     std::int64_t rowid;
     std::size_t at;
+};
+
+bool hasNearTable(platform::Database& db, std::string_view table) {
+    auto st = db.prepare(std::string("SELECT 1 FROM ") + contentIndex::kSchema + ".sqlite_schema WHERE type = 'table' AND name = ?1");
+    return st && st->bind(1, contentIndex::nearTable(std::string(table))) && st->step();
+}
+
+// Reads the list's columns of the rows with a condition in a box from the index's near
+// table of one content table: the bands the box spans, each along the box's longitudes,
+// and the condition on the very values the content holds. The rounds of a search share
+// one statement.
+class NearReader {
+public:
+    NearReader(platform::Database& db, std::string_view table)
+        : db_(db), table_(table), columns_(readColumns(db, table, contentFields::poiList())) {}
+
+    // Each row's content rowid goes to rowids.
+    std::optional<std::vector<PoiRow>> select(const Condition& condition, const BoundingBox& box,
+                                              std::vector<std::int64_t>& rowids) {
+        Condition near;
+        // The box's longitudes first: the planner reads each band along the first range it is given.
+        near.where(std::string(contentIndex::kNearBand) +
+                   " IN (WITH RECURSIVE bands(b) AS (SELECT :nearBandMin UNION ALL SELECT b + 1 FROM bands WHERE b < "
+                   ":nearBandMax) SELECT b FROM bands) AND lon >= :nearIxLonMin AND lon <= :nearIxLonMax")
+            .bind("nearBandMin", contentIndex::bandOf(box.latMin))
+            .bind("nearBandMax", contentIndex::bandOf(box.latMax))
+            .bind("nearIxLonMin", box.lonMin)
+            .bind("nearIxLonMax", box.lonMax);
+        near.andAlso(condition);
+        const std::string sql = "SELECT " + std::string(contentIndex::kNearRowid) + ", " + columns_ + " FROM " +
+                                std::string(contentIndex::kSchema) + ".\"" + contentIndex::nearTable(table_) + "\"" +
+                                near.sql();
+        std::string why;
+        if (!st_ || sql != sql_) {
+            st_ = db_.prepare(sql, &why);
+            sql_ = sql;
+        } else {
+            st_->reset();
+        }
+        if (!st_ || !near.bindTo(*st_)) {
+            platform::consoleLog("query on " + table_ + " failed: " + (st_ ? st_->error() : why));
+            st_.reset();
+            return std::nullopt;
+        }
+        RowReader<PoiRow> reader(*st_, contentFields::poiList());
+        std::vector<PoiRow> rows;
+        while (st_->step()) {
+            rowids.push_back(st_->int64(0).value_or(0));
+            rows.push_back(reader.read(*st_));
+        }
+        if (st_->failed()) platform::consoleLog("query on " + table_ + " failed: " + st_->error());
+        return rows;
+    }
+
+private:
+    platform::Database& db_;
+    std::string table_, columns_, sql_;
+    std::optional<platform::Statement> st_;
 };
 
 }  // namespace
@@ -39,6 +98,10 @@ NearestRows nearestRows(ContentConnections& connections, const std::filesystem::
                         const Condition& condition, const std::optional<std::string>& code, const GpsLib& gps,
                         double lat, double lon, double radiusKm, std::size_t count) {
     NearestRows out;
+    const auto open = connections.open(file);
+    if (!open.db) return out;
+    std::optional<NearReader> near;
+    if (open.indexed && hasNearTable(*open.db, table)) near.emplace(*open.db, table);
     double km = std::min(radiusKm, kFirstRadiusKm);
     while (true) {
         const bool last = km >= radiusKm;
@@ -52,7 +115,9 @@ NearestRows nearestRows(ContentConnections& connections, const std::filesystem::
                 .bind("nearLonMax", box.lonMax);
         }
         std::vector<std::int64_t> rowids;
-        auto rows = selectFrom(connections, file, table, c, contentFields::poiList(), Narrowing{box, std::nullopt, code}, &rowids);
+        auto rows = near ? near->select(c, box, rowids)
+                         : selectFrom(connections, file, table, c, contentFields::poiList(),
+                                      Narrowing{box, std::nullopt, code}, &rowids);
         if (!rows) return out;
         std::vector<Keyed> keyed;
         keyed.reserve(rows->size());

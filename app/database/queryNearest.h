@@ -29,7 +29,9 @@ double innerRadiusKm(const BoundingBox& box, double lat, double lon);
 // The first count rows of the table with the condition, nearest (lat, lon) first, read
 // with the list's columns. The condition holds a box of radiusKm around that point
 // (the rows have positions): no row outside it is looked for. A code that the condition
-// asks the category list to hold lets the index leave the other rows out.
+// asks the category list to hold lets the index leave the other rows out. With the
+// guide's index, the rows are read from its copy of the list's columns, so the
+// condition names only those columns.
 NearestRows nearestRows(ContentConnections& connections, const std::filesystem::path& file, std::string_view table,
                         const Condition& condition, const std::optional<std::string>& code, const GpsLib& gps,
                         double lat, double lon, double radiusKm, std::size_t count);

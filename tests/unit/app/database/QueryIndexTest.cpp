@@ -259,7 +259,40 @@ TEST_P(QueryIndexTest, AnAroundMeFirstPageIsTheHeadOfTheWholeSortedList) {
     EXPECT_GT(shorter, 10);
 }
 
+// The index's copy of the list's columns holds each value as the content does (texts in
+// number columns, pictures as bytes, empty values) and, as the box index, leaves out the
+// rows without a position: a first page read from it is the head of the whole list read
+// from the content file alone.
+// The damage is the same at every scale: at the smallest alone.
+class QueryIndexDamageTest : public QueryIndexTest {};
+
+TEST_P(QueryIndexDamageTest, AnAroundMeFirstPageFromTheIndexHoldsTheContentsOwnValues) {
+    execOn("data.db",
+           "UPDATE poi SET lat = NULL WHERE rowid % 7 = 0; UPDATE poi SET lon = 'west' WHERE rowid % 7 = 1; "
+           "UPDATE poi SET hStars = 'quatre', city = NULL WHERE rowid % 7 = 3; UPDATE poi SET img = x'00ff' WHERE rowid % 7 = 4; "
+           "UPDATE poi SET lat = '45.99' WHERE rowid % 7 = 5");
+    buildIndexes();
+    for (double km : {225.0, 25.0, 2.0}) {
+        query->useContentIndexes(false);
+        valdoria::AroundMeResult all = query->queryAllAroundMe(kCentreLat, kCentreLon, km, "all");
+        valdoria::sortNearestFirst(all.places, *gps, kCentreLat, kCentreLon);
+        query->useContentIndexes(true);
+        for (const char* code : {"", "n"}) {
+            std::vector<PoiRow> expected;
+            for (const PoiRow& row : all.places) {
+                if (!*code || valdoria::RenderLists::codeListContains(row.eCat, code)) expected.push_back(row);
+            }
+            const size_t count = valdoria::ItemListView::kPageSize;
+            expected.resize(std::min(count, expected.size()));
+            const auto page = query->queryAroundMeFirstPage(kCentreLat, kCentreLon, km, "all", false, code, count);
+            EXPECT_TRUE(page.rows == expected) << km << " km, code \"" << code << "\": " << page.rows.size() << " rows";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, QueryIndexTest, ::testing::Values(1, 20),
+                         [](const auto& info) { return "scale" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Scales, QueryIndexDamageTest, ::testing::Values(1),
                          [](const auto& info) { return "scale" + std::to_string(info.param); });
 
 }  // namespace
