@@ -211,7 +211,16 @@ void BM_ShellSameSql(benchmark::State& state) {
     char order[256];
     std::snprintf(order, sizeof order, " ORDER BY (lat - %.9f) * (lat - %.9f) + (lon - %.9f) * (lon - %.9f) * %.9f LIMIT 49",
                   kCentreLat, kCentreLat, kCentreLon, kCentreLon, std::pow(std::cos(kCentreLat * valdoria::GpsLib::kPi / 180), 2));
-    const std::string aroundPage = around + " AND instr(eCat, 'n') > 0" + order;
+    // As the module reads it: from the index's copy of the list's columns, the bands of the box.
+    const valdoria::BoundingBox b25 = valdoria::GpsLib::gpsGetBoundingBox(kCentreLat, kCentreLon, 25);
+    char bands[512];
+    std::snprintf(bands, sizeof bands,
+                  " WHERE nearBand IN (WITH RECURSIVE bands(b) AS (SELECT %lld UNION ALL SELECT b + 1 FROM bands WHERE b < %lld) "
+                  "SELECT b FROM bands) AND ",
+                  static_cast<long long>(valdoria::contentIndex::bandOf(b25.latMin)),
+                  static_cast<long long>(valdoria::contentIndex::bandOf(b25.latMax)));
+    const std::string aroundPage = "SELECT nearRowid, " + listColumns() + " FROM contentIndex.\"near_poi\"" + bands +
+                                   plainBoxSql(25) + " AND instr(eCat, 'n') > 0" + order;
     for (auto _ : state) {
         state.counters["aroundMe25km_firstPage_ms"] = shellMs(aroundPage, 20);
         state.counters["theme100km_ms"] = shellMs(theme100, 10);
