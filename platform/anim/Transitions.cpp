@@ -1,6 +1,7 @@
 #include "platform/anim/Transitions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace platform {
@@ -95,7 +96,12 @@ bool Transitions::step(Tween& tween, double nowMs) {
         return true;
     }
     const double k = ease(tween.params.easing, t);
-    for (auto& c : tween.channels) write(obj, c.property, c.start + (c.end - c.start) * k);
+    const double grid = tween.params.pixelsPerUnit;
+    for (auto& c : tween.channels) {
+        double v = c.start + (c.end - c.start) * k;
+        if (grid > 0 && (c.property == Property::X || c.property == Property::Y)) v = std::round(v * grid) / grid;
+        write(obj, c.property, v);
+    }
     return false;
 }
 

@@ -26,6 +26,10 @@ struct TweenParams {
     double timeMs = 500;
     double delayMs = 0;
     Easing easing = Easing::Linear;
+    // When above 0: while they move, x and y stay on whole pixels of a screen with
+    // this many pixels per content unit (for an object whose parents are not
+    // moved or scaled), so that it is drawn at whole-pixel offsets.
+    double pixelsPerUnit = 0;
     std::string tag;
     std::function<void(DisplayObject*)> onComplete;
 };

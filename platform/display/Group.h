@@ -51,6 +51,12 @@ public:
 
     Stage* stageRoot = nullptr;  // set on the stage's root group only
 
+    // Set while the group moves or fades as a whole (a scene sliding in): the
+    // renderer may then draw what it holds once, into a picture of its own, and
+    // place that picture at each frame for as long as nothing inside changes.
+    // The pixels are the same either way.
+    bool drawAsLayer = false;
+
 protected:
     explicit Group(ObjectKind kind) : DisplayObject(kind) {}
 

@@ -36,7 +36,7 @@ System::System(SystemConfig config, std::unique_ptr<Clock> clock)
     display_ = std::make_unique<Display>(*stage_, folders_, *text_, *images_);
     display_->setPixelScale(device_.pixelScale);
     transitions_ = std::make_unique<Transitions>(*loop_);
-    scenes_ = std::make_unique<SceneManager>(*stage_, *loop_, *transitions_);
+    scenes_ = std::make_unique<SceneManager>(*stage_, *loop_, *transitions_, device_.pixelScale);
     widgets_ = std::make_unique<Widgets>(*display_, *loop_, *transitions_);
     push_ = std::make_unique<PushService>(recorder_);
     analytics_ = std::make_unique<AnalyticsService>(recorder_);

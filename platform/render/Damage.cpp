@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 #include "platform/display/TreeSignature.h"
 #include "platform/display/Shapes.h"
 #include "platform/display/Text.h"
 #include "platform/render/DrawRules.h"
+#include "platform/render/LookHash.h"
 #include "platform/render/MaskCache.h"
 #include "platform/render/PictureCache.h"
 
@@ -29,21 +29,7 @@ PixelBox PixelBox::intersected(const PixelBox& o) const {
 
 namespace {
 
-std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    return h * 0xff51afd7ed558ccdULL;
-}
-
-std::uint64_t mix(std::uint64_t h, double v) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return mix(h, bits);
-}
-
-std::uint64_t mix(std::uint64_t h, const Matrix& m) {
-    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) h = mix(h, v);
-    return h;
-}
+using lookhash::mix;
 
 // The device pixels a box in some object's units touches once m has placed it.
 // One more pixel all round: cairo may round a glyph or an edge onto the next pixel.
@@ -92,6 +78,8 @@ bool cutSafely(const DisplayObject& obj, const Matrix& m, const Bounds& extent) 
 struct Collector {
     PangoTextEngine& text;
     std::vector<DrawnLeaf>& out;
+    LayerLeaves* layers;
+    bool clipped;  // below a container
 
     // context: what the leaves below inherit besides their transform and alpha:
     // the clips around them and the offscreen passes they are drawn in.
@@ -112,12 +100,26 @@ struct Collector {
                 if (inner.empty()) return;
                 context = mix(mix(mix(mix(mix(context, m), cb.xMin), cb.yMin), cb.xMax), cb.yMax);
                 std::optional<PixelBox> outer = turnedClip;
+                const bool wasClipped = clipped;
                 if (m.b != 0 || m.c != 0) turnedClip = inner;
+                clipped = true;
                 children(static_cast<const Group&>(obj), m, alpha, context, inner);
                 turnedClip = outer;
+                clipped = wasClipped;
                 return;
             }
-            case ObjectKind::Group: children(static_cast<const Group&>(obj), m, alpha, context, clip); return;
+            case ObjectKind::Group: {
+                const auto& group = static_cast<const Group&>(obj);
+                if (layers && group.drawAsLayer && !clipped && inheritedAlpha == 1) {
+                    if (std::optional<DrawnLeaf> leaf = layers->layerLeaf(group, m, alpha, clip)) {
+                        leaf->box = clip.intersected(leaf->box);
+                        if (!leaf->box.empty()) out.push_back(*leaf);
+                        return;
+                    }
+                }
+                children(group, m, alpha, context, clip);
+                return;
+            }
             default: break;
         }
         Bounds extent = paintExtent(obj, text);
@@ -146,10 +148,17 @@ struct Collector {
 }  // namespace
 
 void collectLeaves(const DisplayObject& root, double pixelScale, const PixelBox& frame, PangoTextEngine& text,
-                   std::vector<DrawnLeaf>& out) {
+                   std::vector<DrawnLeaf>& out, LayerLeaves* layers) {
     out.clear();
-    Collector c{text, out, std::nullopt};
+    Collector c{text, out, layers, false, std::nullopt};
     c.walk(root, Matrix::scale(pixelScale, pixelScale), 1, 0, frame);
+}
+
+void collectLayerLeaves(const Group& group, const Matrix& m, PangoTextEngine& text, std::vector<DrawnLeaf>& out) {
+    out.clear();
+    constexpr int kFar = 1 << 29;
+    Collector c{text, out, nullptr, false, std::nullopt};
+    c.children(group, m, 1, 0, PixelBox{-kFar, -kFar, kFar, kFar});
 }
 
 void DamageFinder::add(const PixelBox& b) {
@@ -157,8 +166,10 @@ void DamageFinder::add(const PixelBox& b) {
 }
 
 const std::vector<PixelBox>& DamageFinder::between(const std::vector<DrawnLeaf>& before,
-                                                   const std::vector<DrawnLeaf>& after, const PixelBox& frame) {
+                                                   const std::vector<DrawnLeaf>& after, const PixelBox& frame,
+                                                   const std::vector<PixelBox>& extra) {
     boxes_.clear();
+    for (const PixelBox& b : extra) add(b);
     index_.clear();
     for (size_t i = 0; i < before.size(); ++i) index_[before[i].object] = i;
     seen_.assign(before.size(), 0);

@@ -6,11 +6,13 @@
 // moved past another in the drawing order. Redrawing only those pixels gives the
 // same frame as drawing it all again.
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Geometry.h"
+#include "platform/display/Group.h"
 
 namespace platform {
 
@@ -37,17 +39,35 @@ struct DrawnLeaf {
     bool drawnWhole = false;
 };
 
+// Groups drawn from a layer of their own stand on the frame as one leaf each.
+class LayerLeaves {
+public:
+    // The leaf that stands for group, marked drawAsLayer and met at transform m on
+    // the frame (neither clipped nor faded by its parents) with its own alpha, when
+    // this frame places its layer; nothing when the group is drawn object by object.
+    // frame: the frame's pixels.
+    virtual std::optional<DrawnLeaf> layerLeaf(const Group& group, const Matrix& m, double alpha,
+                                               const PixelBox& frame) = 0;
+
+protected:
+    ~LayerLeaves() = default;
+};
+
 // The leaves root draws on a frame of frame's size at pixelScale, in drawing order.
 // The text engine gives the ink of texts, which may reach past their box.
 void collectLeaves(const DisplayObject& root, double pixelScale, const PixelBox& frame, PangoTextEngine& text,
-                   std::vector<DrawnLeaf>& out);
+                   std::vector<DrawnLeaf>& out, LayerLeaves* layers = nullptr);
+// The leaves of group's children drawn at transform m and full opacity, clipped by
+// nothing outside the group: what a layer of the group holds.
+void collectLayerLeaves(const Group& group, const Matrix& m, PangoTextEngine& text, std::vector<DrawnLeaf>& out);
 
 class DamageFinder {
 public:
     // Boxes (not overlapping much, within frame) that cover every pixel where
-    // after would draw otherwise than before. Empty when nothing changed.
+    // after would draw otherwise than before, and the extra boxes given. Empty when
+    // nothing changed.
     const std::vector<PixelBox>& between(const std::vector<DrawnLeaf>& before, const std::vector<DrawnLeaf>& after,
-                                         const PixelBox& frame);
+                                         const PixelBox& frame, const std::vector<PixelBox>& extra = {});
 
     // Past this many boxes they are merged into their common box.
     static constexpr size_t kMaxBoxes = 8;

@@ -14,13 +14,16 @@ namespace platform {
 class PangoTextEngine;
 class MaskCache;
 class PictureCache;
+class LayerCache;
 
-// What painting needs besides the object: the cairo context and the renderer's caches.
+// What painting needs besides the object: the cairo context and the renderer's
+// caches; layers when groups may be placed from their layers.
 struct PaintContext {
     cairo_t* cr;
     PangoTextEngine& text;
     MaskCache& masks;
     PictureCache& pictures;
+    const LayerCache* layers;
 };
 
 void paintRect(PaintContext& pc, const Rect& rect, double alpha);

@@ -28,16 +28,30 @@ bool outsideClip(cairo_t* cr, const DisplayObject& obj, PangoTextEngine& text) {
 
 }  // namespace
 
-Renderer::Renderer() : ownText_(std::make_unique<PangoTextEngine>()), text_(ownText_.get()) {}
+Renderer::Renderer() : Renderer(nullptr, std::make_unique<PangoTextEngine>()) {}
 
-Renderer::Renderer(PangoTextEngine& text) : text_(&text) {}
+Renderer::Renderer(PangoTextEngine& text) : Renderer(&text, nullptr) {}
+
+Renderer::Renderer(PangoTextEngine* text, std::unique_ptr<PangoTextEngine> own)
+    : ownText_(std::move(own)),
+      text_(text ? text : ownText_.get()),
+      layers_(*text_,
+              [this](const Group& group, const Matrix& m, Frame& target, int atX, int atY, const PixelBox& edges,
+                     Color background, const std::vector<PixelBox>* boxes) {
+                  paint(target, atX, atY, edges, background, boxes, nullptr, [&](PaintContext& pc) {
+                      cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+                      cairo_transform(pc.cr, &cm);
+                      drawChildren(pc, group, 1);
+                  });
+              },
+              kEdgeMargin) {}
 
 void Renderer::render(Stage& stage, Frame& frame, double pixelScale, Color background) {
     render(stage.root(), frame, pixelScale, background);
 }
 
 void Renderer::render(const DisplayObject& root, Frame& frame, double pixelScale, Color background) {
-    paint(root, frame, pixelScale, background, nullptr);
+    paintTree(root, frame, pixelScale, background, nullptr, nullptr);
 }
 
 const Frame& Renderer::update(Stage& stage, int width, int height, double pixelScale, Color background) {
@@ -54,7 +68,8 @@ const Frame& Renderer::update(const DisplayObject& root, int width, int height, 
     retainedScale_ = scale;
     retainedBackground_ = background;
     const PixelBox whole{0, 0, width, height};
-    collectLeaves(root, scale, whole, *text_, next_);
+    layers_.beginFrame(static_cast<size_t>(kLayerBudgetFrames * static_cast<double>(whole.area()) * 4));
+    collectLeaves(root, scale, whole, *text_, next_, &layers_);
     if (fresh) {
         damage_.assign(1, whole);
     } else {
@@ -64,29 +79,41 @@ const Frame& Renderer::update(const DisplayObject& root, int width, int height, 
         if (static_cast<double>(area) > kFullRedrawShare * static_cast<double>(whole.area())) damage_.assign(1, whole);
     }
     std::swap(drawn_, next_);
-    if (!damage_.empty()) paint(root, *retained_, scale, background, damage_.size() == 1 && damage_[0] == whole ? nullptr : &damage_);
+    if (!damage_.empty()) {
+        paintTree(root, *retained_, scale, background, damage_.size() == 1 && damage_[0] == whole ? nullptr : &damage_,
+                  &layers_);
+    }
+    layers_.endFrame();
     return *retained_;
 }
 
-void Renderer::paint(const DisplayObject& root, Frame& frame, double pixelScale, Color background,
-                     const std::vector<PixelBox>* clip) {
-    if (frame.width == 0 || frame.height == 0) return;
+void Renderer::paintTree(const DisplayObject& root, Frame& frame, double pixelScale, Color background,
+                         const std::vector<PixelBox>* clip, const LayerCache* layers) {
     double scale = pixelScale > 0 && std::isfinite(pixelScale) ? pixelScale : 1;
+    paint(frame, 0, 0, PixelBox{0, 0, frame.width, frame.height}, background, clip, layers, [&](PaintContext& pc) {
+        cairo_scale(pc.cr, scale, scale);
+        draw(pc, root, 1);
+    });
+}
+
+void Renderer::paint(Frame& target, int atX, int atY, const PixelBox& edges, Color background,
+                     const std::vector<PixelBox>* boxes, const LayerCache* layers, const DrawFn& drawTree) {
+    if (target.width == 0 || target.height == 0) return;
     auto drawOn = [&](cairo_surface_t* surface) {
         cairo_t* cr = cairo_create(surface);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_rgba(cr, background.r, background.g, background.b, background.a);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_scale(cr, scale, scale);
-        PaintContext pc{cr, *text_, masks_, pictures_};
-        draw(pc, root, 1);
+        PaintContext pc{cr, *text_, masks_, pictures_, layers};
+        drawTree(pc);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
     };
-    if (!clip) {
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(frame.data(), CAIRO_FORMAT_ARGB32, frame.width,
-                                                                       frame.height, frame.stride);
+    if (!boxes) {
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(target.data(), CAIRO_FORMAT_ARGB32, target.width,
+                                                                       target.height, target.stride);
+        cairo_surface_set_device_offset(surface, -atX, -atY);
         drawOn(surface);
         cairo_surface_destroy(surface);
         pictures_.endPass();
@@ -96,14 +123,14 @@ void Renderer::paint(const DisplayObject& root, Frame& frame, double pixelScale,
     // only the box is copied. Cairo cuts what it draws at the edge of the surface
     // (an offscreen pass for a faded group is no larger than the clip), which can
     // move a pixel at that edge by one level: out there, it is thrown away.
-    const PixelBox whole{0, 0, frame.width, frame.height};
-    for (const PixelBox& b : *clip) {
-        PixelBox box = b.intersected(whole);
+    const PixelBox into{atX, atY, atX + target.width, atY + target.height};
+    for (const PixelBox& b : *boxes) {
+        PixelBox box = b.intersected(edges).intersected(into);
         if (box.empty()) continue;
-        // At the frame's own edges a whole drawing is cut just the same.
+        // At the drawing's own edges a whole drawing is cut just the same.
         PixelBox wide =
             PixelBox{box.x0 - kEdgeMargin, box.y0 - kEdgeMargin, box.x1 + kEdgeMargin, box.y1 + kEdgeMargin}.intersected(
-                whole);
+                edges);
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, wide.x1 - wide.x0, wide.y1 - wide.y0);
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(surface);
@@ -114,13 +141,30 @@ void Renderer::paint(const DisplayObject& root, Frame& frame, double pixelScale,
         const unsigned char* src = cairo_image_surface_get_data(surface);
         const int srcStride = cairo_image_surface_get_stride(surface);
         for (int y = box.y0; y < box.y1; ++y) {
-            std::memcpy(frame.data() + static_cast<size_t>(y) * frame.stride + static_cast<size_t>(box.x0) * 4,
+            std::memcpy(target.data() + static_cast<size_t>(y - atY) * target.stride + static_cast<size_t>(box.x0 - atX) * 4,
                         src + static_cast<size_t>(y - wide.y0) * srcStride + static_cast<size_t>(box.x0 - wide.x0) * 4,
                         static_cast<size_t>(box.x1 - box.x0) * 4);
         }
         cairo_surface_destroy(surface);
     }
     pictures_.endPass();
+}
+
+void Renderer::placeLayer(PaintContext& pc, const LayerCache::Placement& layer) {
+    Frame& pixels = const_cast<Frame&>(*layer.pixels);  // only read: cairo takes a mutable pointer
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, pixels.width,
+                                                                   pixels.height, pixels.stride);
+    cairo_t* cr = pc.cr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, surface, layer.x, layer.y);
+    if (layer.alpha < 1) {
+        cairo_paint_with_alpha(cr, layer.alpha);
+    } else {
+        cairo_paint(cr);
+    }
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
 }
 
 void Renderer::draw(PaintContext& pc, const DisplayObject& obj, double inheritedAlpha) {
@@ -145,7 +189,16 @@ void Renderer::draw(PaintContext& pc, const DisplayObject& obj, double inherited
             drawChildren(pc, static_cast<const Group&>(obj), alpha);
             break;
         }
-        case ObjectKind::Group: drawChildren(pc, static_cast<const Group&>(obj), alpha); break;
+        case ObjectKind::Group: {
+            const auto& group = static_cast<const Group&>(obj);
+            const LayerCache::Placement* layer = pc.layers ? pc.layers->placed(group) : nullptr;
+            if (layer) {
+                placeLayer(pc, *layer);
+            } else {
+                drawChildren(pc, group, alpha);
+            }
+            break;
+        }
         case ObjectKind::Rect: paintRect(pc, static_cast<const Rect&>(obj), alpha); break;
         case ObjectKind::RoundedRect: paintRoundedRect(pc, static_cast<const RoundedRect&>(obj), alpha); break;
         case ObjectKind::Circle: paintCircle(pc, static_cast<const Circle&>(obj), alpha); break;

@@ -7,7 +7,8 @@ namespace {
 constexpr Easing kMoveEasing = Easing::OutQuad;
 constexpr Easing kFadeEasing = Easing::Linear;
 
-// Moves a view from (x0, y0) to (x1, y1) over the effect's time.
+// Moves a view from (x0, y0) to (x1, y1) over the effect's time, by whole device
+// pixels, so that it can be drawn from its layer at every frame.
 void move(SceneEffect& fx, Group* view, double x0, double y0, double x1, double y1) {
     if (!view) return;
     view->x = x0;
@@ -17,6 +18,7 @@ void move(SceneEffect& fx, Group* view, double x0, double y0, double x1, double 
     p.y = y1;
     p.timeMs = fx.timeMs;
     p.easing = kMoveEasing;
+    p.pixelsPerUnit = fx.pixelScale;
     fx.to(view, p);
 }
 

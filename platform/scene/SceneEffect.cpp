@@ -6,16 +6,26 @@
 namespace platform {
 
 SceneEffect::SceneEffect(Transitions& transitions, Group* enteringView, Group* leavingView, double time,
-                         double width, double height)
+                         double width, double height, double scale)
     : entering(enteringView),
       leaving(leavingView),
       timeMs(time),
       contentWidth(width),
       contentHeight(height),
-      transitions_(transitions) {}
+      pixelScale(scale > 0 ? scale : 1),
+      transitions_(transitions),
+      enteringRef_(enteringView),
+      leavingRef_(leavingView) {
+    for (Group* view : {entering, leaving}) {
+        if (view) view->drawAsLayer = true;
+    }
+}
 
 SceneEffect::~SceneEffect() {
     for (TransitionId id : tweens_) transitions_.cancel(id);
+    for (const WeakRef<Group>& view : {enteringRef_, leavingRef_}) {
+        if (Group* g = view.get()) g->drawAsLayer = false;
+    }
 }
 
 TransitionId SceneEffect::to(DisplayObject* target, TweenParams params) {

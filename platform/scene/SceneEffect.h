@@ -5,7 +5,8 @@
 // leaves nothing new), the time and the content size. The entering view is already
 // above the leaving one, visible, at x = y = 0 and alpha 1. The effect starts
 // tweens with to(); the change goes on once all of them have ended and every
-// completion asked for with finishLater() has been called.
+// completion asked for with finishLater() has been called. While the effect runs,
+// both views are marked to be drawn as layers (see Group::drawAsLayer).
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,8 +19,8 @@ namespace platform {
 class SceneEffect {
 public:
     SceneEffect(Transitions& transitions, Group* entering, Group* leaving, double timeMs, double contentWidth,
-                double contentHeight);
-    // Stops tweens still running: the change was cut short.
+                double contentHeight, double pixelScale = 1);
+    // Stops tweens still running (the change was cut short) and unmarks the views.
     ~SceneEffect();
     SceneEffect(const SceneEffect&) = delete;
     SceneEffect& operator=(const SceneEffect&) = delete;
@@ -29,6 +30,8 @@ public:
     const double timeMs;
     const double contentWidth;
     const double contentHeight;
+    // Device pixels per content unit: views moved by whole pixels are drawn from their layers.
+    const double pixelScale;
 
     // Starts a tween that the change waits for.
     TransitionId to(DisplayObject* target, TweenParams params);
@@ -40,6 +43,7 @@ public:
 
 private:
     Transitions& transitions_;
+    WeakRef<Group> enteringRef_, leavingRef_;
     std::vector<TransitionId> tweens_;
     std::shared_ptr<int> waiting_ = std::make_shared<int>(0);
 };

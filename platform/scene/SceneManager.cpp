@@ -14,8 +14,8 @@ std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 }  // namespace
 
-SceneManager::SceneManager(Stage& stage, EventLoop& loop, Transitions& transitions)
-    : stage_(stage), loop_(loop), transitions_(transitions), effects_(builtInSceneEffects()) {
+SceneManager::SceneManager(Stage& stage, EventLoop& loop, Transitions& transitions, double pixelScale)
+    : stage_(stage), loop_(loop), transitions_(transitions), pixelScale_(pixelScale), effects_(builtInSceneEffects()) {
     layer_ = stage_.sceneLayer().insert(std::make_unique<Group>());
     layer_->name = "sceneManager";
     layerRef_ = WeakRef<Group>(layer_);
@@ -216,7 +216,7 @@ void SceneManager::runEffect(const std::string& effect, double timeMs, Group* en
     }
     EffectFn fn = it->second;  // the effect may register effects of its own
     effect_ = std::make_unique<SceneEffect>(transitions_, entering, leaving, timeMs, stage_.contentWidth(),
-                                            stage_.contentHeight());
+                                            stage_.contentHeight(), pixelScale_);
     afterEffect_ = std::move(then);
     fn(*effect_);
     if (effect_->finished()) {

@@ -32,8 +32,9 @@ class SceneManager {
 public:
     using Factory = std::function<std::unique_ptr<Scene>()>;
 
-    // The stage, loop and transitions must outlive the manager.
-    SceneManager(Stage& stage, EventLoop& loop, Transitions& transitions);
+    // The stage, loop and transitions must outlive the manager. pixelScale: the
+    // screen's device pixels per content unit, which effects move views by.
+    SceneManager(Stage& stage, EventLoop& loop, Transitions& transitions, double pixelScale = 1);
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
@@ -124,6 +125,7 @@ private:
     Stage& stage_;
     EventLoop& loop_;
     Transitions& transitions_;
+    const double pixelScale_;
     WeakRef<Group> layerRef_;
     Group* layer_;
     Group* scenesGroup_;

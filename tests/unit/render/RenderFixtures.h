@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/display/Display.h"
 #include "platform/display/Geometry.h"
+#include "platform/render/CairoImageLoader.h"
+#include "platform/render/Renderer.h"
 #include "tests/support/TempDir.h"
 
 namespace rendertest {
@@ -51,5 +54,35 @@ inline std::string describe(uint32_t p) {
     std::snprintf(buf, sizeof buf, "a=%d r=%d g=%d b=%d", alphaOf(p), redOf(p), greenOf(p), blueOf(p));
     return buf;
 }
+
+// A small stage drawn by a retained renderer and, for comparison, from scratch.
+struct RetainedTree {
+    static constexpr int kW = 120, kH = 200;  // a 60 x 100 stage at pixel scale 2
+    static constexpr platform::Color kBackground{1, 1, 1, 1};
+
+    TempDir dir;
+    platform::Folders folders = platform::Folders::underRoot(dir.path() / "root", dir.path());
+    platform::Stage stage{kW / 2.0, kH / 2.0};
+    platform::PangoTextEngine text;
+    platform::CairoImageLoader images;
+    platform::Display display{stage, folders, text, images};
+    platform::Renderer retained{text}, fresh{text};
+    platform::Frame scratch{kW, kH};
+
+    RetainedTree() { display.setPixelScale(2); }
+
+    // The retained frame after an update, held against one drawn from scratch. Now
+    // and then an antialiased pixel of an offscreen pass lands one level apart (far
+    // below what the reviewed snapshots allow); anything more is a fault. Pass 0
+    // for both to ask for the very same pixels.
+    ::testing::AssertionResult updateMatchesScratch(int levels = 1, int pixels = 4) {
+        const platform::Frame& kept = retained.update(stage, kW, kH, 2, kBackground);
+        fresh.render(stage, scratch, 2, kBackground);
+        platform::FrameDiff d = platform::compareFrames(kept, scratch, 0);
+        if (d.maxChannelDiff <= levels && d.differingShare * kW * kH <= pixels) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << d.differingShare * kW * kH << " pixels differ, by up to "
+                                             << d.maxChannelDiff;
+    }
+};
 
 }  // namespace rendertest

@@ -18,32 +18,8 @@ using namespace platform;
 namespace {
 
 constexpr Color kWhite{1, 1, 1, 1};
-constexpr int kW = 120, kH = 200;  // a 60 x 100 stage at pixel scale 2
-
-struct Tree {
-    rendertest::TempDir dir;
-    Folders folders = Folders::underRoot(dir.path() / "root", dir.path());
-    Stage stage{kW / 2.0, kH / 2.0};
-    PangoTextEngine text;
-    CairoImageLoader images;
-    Display display{stage, folders, text, images};
-    Renderer retained{text}, fresh{text};
-    Frame scratch{kW, kH};
-
-    Tree() { display.setPixelScale(2); }
-
-    // The retained frame after an update, held against one drawn from scratch. Now
-    // and then an antialiased pixel of an offscreen pass lands one level apart (far
-    // below what the reviewed snapshots allow); anything more is a fault.
-    ::testing::AssertionResult updateMatchesScratch() {
-        const Frame& kept = retained.update(stage, kW, kH, 2, kWhite);
-        fresh.render(stage, scratch, 2, kWhite);
-        FrameDiff d = compareFrames(kept, scratch, 0);
-        if (d.maxChannelDiff <= 1 && d.differingShare * kW * kH <= 4) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << d.differingShare * kW * kH << " pixels differ, by up to "
-                                             << d.maxChannelDiff;
-    }
-};
+constexpr int kW = rendertest::RetainedTree::kW, kH = rendertest::RetainedTree::kH;
+using Tree = rendertest::RetainedTree;
 
 long damagedArea(const Renderer& r) {
     long area = 0;

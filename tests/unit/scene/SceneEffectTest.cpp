@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "SceneFixture.h"
 
 using namespace platform;
@@ -109,4 +112,41 @@ TEST(SceneManagerLifetime, MayGoAwayInTheMiddleOfAnEffect) {
         clock.advance(EventLoop::kFrameIntervalMs);
         loop.runDue();
     }
+}
+
+// A slide on a screen of three device pixels per unit moves both views by whole
+// device pixels along its curve, and marks them to be drawn as layers only while
+// it runs.
+TEST(SceneSlides, MoveTheViewsByWholeDevicePixelsAndMarkThemOnlyWhileTheyMove) {
+    constexpr double kScale = 3, kWidth = 320, kTimeMs = 400;
+    VirtualClock clock;
+    EventLoop loop(clock);
+    loop.startFrames();
+    Stage stage(kWidth, 480);
+    Transitions transitions(loop);
+    SceneManager scenes(stage, loop, transitions, kScale);
+    scenes.registerScene("A", [] { return std::make_unique<Scene>(); });
+    scenes.registerScene("B", [] { return std::make_unique<Scene>(); });
+    scenes.gotoScene("A");
+    Group& a = scenes.getScene("A")->view();
+    EXPECT_FALSE(a.drawAsLayer);
+    scenes.gotoScene("B", {"slideLeft", kTimeMs, {}});
+    Group& b = scenes.getScene("B")->view();
+    int frames = 0;
+    while (scenes.busy() && frames < 100) {
+        clock.advance(EventLoop::kFrameIntervalMs);
+        loop.runDue();
+        ++frames;
+        if (!scenes.busy()) break;
+        SCOPED_TRACE(clock.nowMs());
+        EXPECT_TRUE(a.drawAsLayer && b.drawAsLayer);
+        const double k = ease(Easing::OutQuad, std::min(clock.nowMs() / kTimeMs, 1.0));
+        for (double x : {a.x * kScale, b.x * kScale}) EXPECT_NEAR(x, std::round(x), 1e-9);
+        EXPECT_NEAR(b.x, kWidth * (1 - k), 0.5 / kScale);
+        EXPECT_NEAR(a.x, -kWidth * k, 0.5 / kScale);
+    }
+    EXPECT_FALSE(scenes.busy());
+    EXPECT_GT(frames, 10);
+    EXPECT_FALSE(a.drawAsLayer || b.drawAsLayer);
+    EXPECT_EQ(b.x, 0);
 }

@@ -1,0 +1,211 @@
+#include "platform/render/LayerCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/render/DrawRules.h"
+#include "platform/render/LookHash.h"
+
+namespace platform {
+
+namespace {
+
+// Translations this close to whole pixels count as whole: transforms multiplied
+// out leave such dust, which moves no pixel.
+constexpr double kDust = 1e-6;
+// Offsets past this are not placed (pixel boxes are ints).
+constexpr double kFarthest = 1 << 28;
+
+constexpr Color kTransparent{0, 0, 0, 0};
+constexpr Color kWhite{1, 1, 1, 1};
+
+using lookhash::mix;
+
+bool sameLinearPart(const Matrix& a, const Matrix& b) { return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d; }
+
+size_t bytesOf(const PixelBox& b) { return static_cast<size_t>(b.area()) * 4; }
+
+const uint32_t* row(const Frame& f, int y) {
+    return reinterpret_cast<const uint32_t*>(f.data() + static_cast<size_t>(y) * static_cast<size_t>(f.stride));
+}
+
+}  // namespace
+
+LayerCache::LayerCache(PangoTextEngine& text, Painter paint, int edgeMargin)
+    : text_(text), paint_(std::move(paint)), edgeMargin_(edgeMargin) {}
+
+void LayerCache::beginFrame(size_t budgetBytes) {
+    ++serial_;
+    budget_ = budgetBytes;
+}
+
+void LayerCache::release(Layer& layer) {
+    if (layer.pixels) bytes_ -= bytesOf(layer.box);
+    layer.pixels.reset();
+    layer.drawn.clear();
+    layer.box = {};
+    layer.check = Check::Unknown;
+}
+
+void LayerCache::endFrame() {
+    for (auto it = layers_.begin(); it != layers_.end();) {
+        if (it->second.seen != serial_ || !it->second.group) {
+            release(it->second);
+            it = layers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+const LayerCache::Placement* LayerCache::placed(const Group& group) const {
+    auto it = layers_.find(&group);
+    if (it == layers_.end() || it->second.placedIn != serial_) return nullptr;
+    return &it->second.placement;
+}
+
+std::optional<DrawnLeaf> LayerCache::layerLeaf(const Group& group, const Matrix& m, double alpha,
+                                               const PixelBox& frame) {
+    auto it = layers_.find(&group);
+    if (it != layers_.end() && it->second.group.get() != &group) {
+        // Another group at the address of one that went.
+        release(it->second);
+        layers_.erase(it);
+        it = layers_.end();
+    }
+    if (it == layers_.end()) {
+        it = layers_.emplace(&group, Layer{}).first;
+        it->second.group = WeakRef<Group>(const_cast<Group*>(&group));
+    }
+    Layer& layer = it->second;
+    layer.seen = serial_;
+    if (layer.refused) return std::nullopt;
+
+    // Faded, a group of one drawn child passes its alpha down to that child
+    // instead of blending the child's picture.
+    const bool faded = alpha < 1;
+    if (faded && !drawrules::severalDrawnChildren(group)) return std::nullopt;
+    const double dx = std::round(m.tx), dy = std::round(m.ty);
+    if (std::abs(m.tx - dx) > kDust || std::abs(m.ty - dy) > kDust || std::abs(dx) > kFarthest ||
+        std::abs(dy) > kFarthest) {
+        return std::nullopt;
+    }
+    const int ix = static_cast<int>(dx), iy = static_cast<int>(dy);
+    Matrix at = m;
+    at.tx = at.ty = 0;
+    if (layer.pixels && !sameLinearPart(layer.m, at)) release(layer);
+    layer.m = at;
+    const PixelBox window{frame.x0 - ix, frame.y0 - iy, frame.x1 - ix, frame.y1 - iy};
+    if (!bringUpToDate(layer, group, window)) return std::nullopt;
+    if (!faded && layer.check == Check::Unknown) {
+        layer.check = layer.shown.empty() || alikeOverWhite(layer, group, {layer.shown}) ? Check::Alike : Check::Differs;
+    }
+    if (!faded && layer.check == Check::Differs) {
+        // Placing it would blend what lies beneath otherwise than drawing does.
+        release(layer);
+        layer.refused = true;
+        return std::nullopt;
+    }
+
+    layer.placement = Placement{&*layer.pixels, layer.box.x0 + ix, layer.box.y0 + iy, alpha};
+    layer.placedIn = serial_;
+    DrawnLeaf leaf;
+    leaf.object = &group;
+    leaf.look = mix(mix(mix(layer.version, dx), dy), alpha);
+    leaf.box = PixelBox{layer.shown.x0 + ix, layer.shown.y0 + iy, layer.shown.x1 + ix, layer.shown.y1 + iy};
+    return leaf;
+}
+
+namespace {
+
+// The parts of b outside cut: up to four boxes.
+void subtract(const PixelBox& b, const PixelBox& cut, std::vector<PixelBox>& out) {
+    PixelBox c = b.intersected(cut);
+    if (c.empty()) {
+        if (!b.empty()) out.push_back(b);
+        return;
+    }
+    for (const PixelBox& part : {PixelBox{b.x0, b.y0, b.x1, c.y0}, PixelBox{b.x0, c.y1, b.x1, b.y1},
+                                 PixelBox{b.x0, c.y0, c.x0, c.y1}, PixelBox{c.x1, c.y0, b.x1, c.y1}}) {
+        if (!part.empty()) out.push_back(part);
+    }
+}
+
+}  // namespace
+
+bool LayerCache::bringUpToDate(Layer& layer, const Group& group, const PixelBox& window) {
+    collectLayerLeaves(group, layer.m, text_, leaves_);
+    PixelBox box;
+    for (const DrawnLeaf& leaf : leaves_) box = box.united(leaf.box);
+    if (box.empty()) {
+        release(layer);
+        return false;
+    }
+    if (layer.pixels && !(layer.box == box)) release(layer);
+    // Where the frame's edges cross an object drawn otherwise when cut, its pixels
+    // change as the edges move over it.
+    const PixelBox shown = window.intersected(box);
+    for (DrawnLeaf& leaf : leaves_) {
+        if (leaf.drawnWhole) leaf.box = leaf.box.intersected(shown);
+    }
+    std::erase_if(leaves_, [](const DrawnLeaf& leaf) { return leaf.box.empty(); });
+
+    std::vector<PixelBox> boxes;
+    const bool fresh = !layer.pixels;
+    if (fresh) {
+        if (bytes_ + bytesOf(box) > budget_) return false;
+        layer.box = box;
+        layer.pixels.emplace(box.x1 - box.x0, box.y1 - box.y0);
+        bytes_ += bytesOf(box);
+        if (!shown.empty()) boxes.push_back(shown);
+    } else {
+        std::vector<PixelBox> cameIntoView;
+        subtract(shown, layer.shown, cameIntoView);
+        const std::vector<PixelBox>& damage = damageFinder_.between(layer.drawn, leaves_, shown, cameIntoView);
+        long area = 0;
+        for (const PixelBox& b : damage) area += b.area();
+        if (static_cast<double>(area) > kFullRedrawShare * static_cast<double>(shown.area())) {
+            boxes.assign(1, shown);
+        } else {
+            boxes = damage;
+        }
+    }
+    std::swap(layer.drawn, leaves_);
+    layer.shown = shown;
+    if (boxes.empty()) return true;
+    paint_(group, layer.m, *layer.pixels, box.x0, box.y0, shown, kTransparent, &boxes);
+    layer.version = ++versions_;
+    if (boxes.size() == 1 && boxes[0] == shown) {
+        layer.check = Check::Unknown;
+    } else if (layer.check == Check::Alike && !alikeOverWhite(layer, group, boxes)) {
+        layer.check = Check::Differs;
+    }
+    return true;
+}
+
+bool LayerCache::alikeOverWhite(Layer& layer, const Group& group, const std::vector<PixelBox>& boxes) {
+    // The white drawing covers the surfaces the boxes were drawn on, so that each
+    // is drawn as it was over transparency.
+    PixelBox area;
+    for (const PixelBox& b : boxes) area = area.united(b);
+    area = PixelBox{area.x0 - edgeMargin_, area.y0 - edgeMargin_, area.x1 + edgeMargin_, area.y1 + edgeMargin_}
+               .intersected(layer.shown);
+    if (area.empty()) return true;
+    Frame white(area.x1 - area.x0, area.y1 - area.y0);
+    paint_(group, layer.m, white, area.x0, area.y0, layer.shown, kWhite, &boxes);
+    const Frame& clear = *layer.pixels;
+    auto alike = [&](const PixelBox& b) {
+        for (int y = b.y0; y < b.y1; ++y) {
+            const uint32_t* overClear = row(clear, y - layer.box.y0) + (b.x0 - layer.box.x0);
+            const uint32_t* overWhite = row(white, y - area.y0) + (b.x0 - area.x0);
+            for (int x = 0; x < b.x1 - b.x0; ++x) {
+                if (overClear[x] != 0 && overClear[x] != overWhite[x]) return false;
+            }
+        }
+        return true;
+    };
+    return std::all_of(boxes.begin(), boxes.end(), [&](const PixelBox& b) { return alike(b.intersected(area)); });
+}
+
+}  // namespace platform
