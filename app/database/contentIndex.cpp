@@ -90,6 +90,7 @@ bool hasCategoryColumn(const std::string& table) { return table == "poi"; }
 std::string boxTable(const std::string& table) { return "box_" + table; }
 std::string nameTable(const std::string& table) { return "name_" + table; }
 std::string nearTable(const std::string& table) { return "near_" + table; }
+std::string positionTable(const std::string& table) { return "position_" + table; }
 
 std::int64_t bandOf(double lat) {
     // As SQLite's CAST: towards zero, and the same product; no latitude is near the bounds.
@@ -161,6 +162,15 @@ bool build(const fs::path& contentFile, const fs::path& index, const std::functi
                     !runBound(*db,
                               "INSERT INTO " + names + " (rowid, stripName) SELECT rowid, CAST(stripName AS TEXT) FROM " +
                                   src + " WHERE stripName IS NOT NULL",
+                              "", error)) {
+                    return false;
+                }
+                // Untyped columns: the values stay as the content holds them.
+                const std::string positions = quoted(positionTable(table));
+                if (!runBound(*db, "CREATE TABLE " + positions + " (lat, lon)", "", error) ||
+                    !runBound(*db,
+                              "INSERT INTO " + positions + " (rowid, lat, lon) SELECT rowid, lat, lon FROM " + src +
+                                  " WHERE stripName IS NOT NULL",
                               "", error)) {
                     return false;
                 }

@@ -38,7 +38,7 @@ bool build(const std::filesystem::path& contentFile, const std::filesystem::path
            const std::function<void(double)>& progress, std::string* error);
 
 // The index's own layout, recorded beside the source: an index of another layout is unused.
-inline constexpr const char* kLayout = "3";
+inline constexpr const char* kLayout = "4";
 
 // The SQL names of one table's indexes, in a database attached as kSchema.
 inline constexpr const char* kSchema = "contentIndex";
@@ -52,6 +52,9 @@ std::string nameTable(const std::string& table);
 std::string nearTable(const std::string& table);
 inline constexpr const char* kNearBand = "nearBand";
 inline constexpr const char* kNearRowid = "nearRowid";
+// Beside a name index: each row's position as the content holds it, keyed by its
+// rowid, so that the rows a name finds are ranked by distance before any is read.
+std::string positionTable(const std::string& table);
 // The band of a latitude, as the index computes it: bands never decrease with latitude.
 std::int64_t bandOf(double lat);
 

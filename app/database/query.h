@@ -51,7 +51,7 @@ struct AroundMeResult {
     std::vector<EventRow> events;
 };
 
-// The head of an around-me list: its first rows nearest first, read before the rest.
+// The head of an around-me or a name search list: its first rows nearest first, read before the rest.
 struct AroundMePage {
     std::vector<PoiRow> rows;
     bool whole = false;  // no row of the list is left out
@@ -112,6 +112,11 @@ public:
     // when the content no longer holds it.
     std::optional<PoiRow> itemDetails(const PoiRow& row) const;
     std::vector<PoiRow> querySearchPoi(const std::string& text, const std::string& mode) const;  // empty list
+    // The first count rows of querySearchPoi sorted nearest the user first (sortNearestFirst),
+    // found by the name index's positions, so a page costs a page's reading. Nothing without
+    // the index or for a text too short for it: then only the whole search sorted gives its head.
+    std::optional<AroundMePage> querySearchPoiFirstPage(const std::string& text, const std::string& mode,
+                                                        std::size_t count) const;
     std::vector<PoiRow> querySearchCustom(const std::string& codes, const std::string& column,
                                           const std::string& mode) const;  // empty list
     const std::map<std::int64_t, std::string>& queryRegionsIdToName();     // empty map

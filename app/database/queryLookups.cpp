@@ -8,6 +8,7 @@
 #include "app/database/contentIndex.h"
 #include "app/database/query.h"
 #include "app/database/queryAccess.h"
+#include "app/database/queryNearest.h"
 #include "app/libs/gpsLib.h"
 #include "app/libs/propertyMgr.h"
 #include "app/libs/strLib.h"
@@ -103,6 +104,23 @@ std::vector<PoiRow> Query::querySearchPoi(const std::string& text, const std::st
     if (mode == kRestricted) c.andAlso(scopeCondition());
     return listRows(selectFrom(connections_, context_.folders.documents / poiFilename, "poi", c, contentFields::poiList(), narrowing),
                     false);
+}
+
+std::optional<AroundMePage> Query::querySearchPoiFirstPage(const std::string& text, const std::string& mode,
+                                                          std::size_t count) const {
+    const auto phrase = contentIndex::namePhrase(text);
+    if (!phrase) return std::nullopt;
+    Condition c;
+    c.where(std::string("stripName LIKE :text") + kLikeEscape).bind("text", containsPattern(text));
+    if (mode == kRestricted) c.andAlso(scopeCondition());
+    const GpsLib& gps = context_.gpsLib;
+    auto nearest = nearestNamed(connections_, context_.folders.documents / poiFilename, "poi", c, *phrase, gps, gps.curLat,
+                                gps.curLon, count);
+    if (!nearest) return std::nullopt;
+    AroundMePage page;
+    page.rows = listRows(std::move(nearest->rows), false);
+    page.whole = nearest->whole;
+    return page;
 }
 
 std::vector<PoiRow> Query::querySearchCustom(const std::string& codes, const std::string& column,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/database/contentFields.h"
 #include "app/database/contentIndex.h"
@@ -22,10 +23,14 @@ struct Keyed {
     std::size_t at;
 };
 
-bool hasNearTable(platform::Database& db, std::string_view table) {
+bool indexHasTable(platform::Database& db, const std::string& name) {
     auto st = db.prepare(std::string("SELECT 1 FROM ") + contentIndex::kSchema + ".sqlite_schema WHERE type = 'table' AND name = ?1");
-    return st && st->bind(1, contentIndex::nearTable(std::string(table))) && st->step();
+    return st && st->bind(1, name) && st->step();
 }
+
+std::string indexTable(const std::string& name) { return std::string(contentIndex::kSchema) + ".\"" + name + "\""; }
+
+bool nearerFirst(const Keyed& a, const Keyed& b) { return a.km < b.km || (a.km == b.km && a.rowid < b.rowid); }
 
 // Reads the list's columns of the rows with a condition in a box from the index's near
 // table of one content table: the bands the box spans, each along the box's longitudes,
@@ -101,7 +106,7 @@ NearestRows nearestRows(ContentConnections& connections, const std::filesystem::
     const auto open = connections.open(file);
     if (!open.db) return out;
     std::optional<NearReader> near;
-    if (open.indexed && hasNearTable(*open.db, table)) near.emplace(*open.db, table);
+    if (open.indexed && indexHasTable(*open.db, contentIndex::nearTable(std::string(table)))) near.emplace(*open.db, table);
     double km = std::min(radiusKm, kFirstRadiusKm);
     while (true) {
         const bool last = km >= radiusKm;
@@ -130,8 +135,7 @@ NearestRows nearestRows(ContentConnections& connections, const std::filesystem::
             std::count_if(keyed.begin(), keyed.end(), [&](const Keyed& k) { return k.km < proven; }));
         if (last || nearer >= count) {
             const std::size_t taken = std::min(count, keyed.size());
-            std::partial_sort(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(taken), keyed.end(),
-                              [](const Keyed& a, const Keyed& b) { return a.km < b.km || (a.km == b.km && a.rowid < b.rowid); });
+            std::partial_sort(keyed.begin(), keyed.begin() + static_cast<std::ptrdiff_t>(taken), keyed.end(), nearerFirst);
             out.rows.reserve(taken);
             for (std::size_t i = 0; i < taken; ++i) out.rows.push_back(std::move((*rows)[keyed[i].at]));
             out.whole = last && keyed.size() <= count;
@@ -141,6 +145,67 @@ NearestRows nearestRows(ContentConnections& connections, const std::filesystem::
         const double growth = std::sqrt(static_cast<double>(count) / static_cast<double>(std::max<std::size_t>(nearer, 1)));
         km = std::min(radiusKm, km * std::clamp(growth * 1.2, kLeastGrowth, kMostGrowth));
     }
+}
+
+std::optional<NearestRows> nearestNamed(ContentConnections& connections, const std::filesystem::path& file,
+                                        std::string_view table, const Condition& condition, const std::string& phrase,
+                                        const GpsLib& gps, double lat, double lon, std::size_t count) {
+    const auto open = connections.open(file);
+    const std::string name(table);
+    if (!open.db || !open.indexed || !contentIndex::hasNameIndex(name) ||
+        !indexHasTable(*open.db, contentIndex::positionTable(name))) {
+        return std::nullopt;
+    }
+    platform::Database& db = *open.db;
+    NearestRows out;
+    if (!db.tableExists(table)) {
+        out.whole = true;
+        return out;
+    }
+    // Every row the phrase finds, ranked as the whole list sorts it: by distance, then in
+    // the order the content gives (its rowids).
+    auto ranking = db.prepare("SELECT rowid, lat, lon FROM " + indexTable(contentIndex::positionTable(name)) +
+                              " WHERE rowid IN (SELECT rowid FROM " + indexTable(contentIndex::nameTable(name)) + " WHERE \"" +
+                              contentIndex::nameTable(name) + "\" MATCH ?1)");
+    if (!ranking || !ranking->bind(1, phrase)) return std::nullopt;
+    std::vector<Keyed> ranked;
+    while (ranking->step()) {
+        const std::optional<double> rowLat = ranking->real(1);
+        ranked.push_back({rowLat ? gps.getDistFrom2GpsPoints(lat, lon, rowLat, ranking->real(2).value_or(0)) : 0,
+                          ranking->int64(0).value_or(0), ranked.size()});
+    }
+    if (ranking->failed()) return std::nullopt;
+    std::sort(ranked.begin(), ranked.end(), nearerFirst);
+    // Read from the nearest on, a larger batch each time, keeping those that meet the condition.
+    Condition c;
+    c.where("rowid IN (SELECT value FROM json_each(:nameRows))").andAlso(condition);
+    std::size_t next = 0, batch = std::max<std::size_t>(count, 1);
+    bool leftOut = false;
+    while (out.rows.size() < count && next < ranked.size()) {
+        const std::size_t end = std::min(ranked.size(), next + batch);
+        std::string ids = "[";
+        for (std::size_t i = next; i < end; ++i) ids += (i > next ? "," : "") + std::to_string(ranked[i].rowid);
+        Condition batchCondition = c;
+        batchCondition.bind("nameRows", ids + "]");
+        std::vector<std::int64_t> rowids;
+        auto rows = select(db, table, batchCondition, contentFields::poiList(), false, &rowids);
+        if (!rows) return std::nullopt;
+        std::map<std::int64_t, std::size_t> found;
+        for (std::size_t i = 0; i < rowids.size(); ++i) found.emplace(rowids[i], i);
+        for (std::size_t i = next; i < end; ++i) {
+            auto f = found.find(ranked[i].rowid);
+            if (f == found.end()) continue;
+            if (out.rows.size() == count) {
+                leftOut = true;
+                break;
+            }
+            out.rows.push_back(std::move((*rows)[f->second]));
+        }
+        next = end;
+        batch *= 2;
+    }
+    out.whole = !leftOut && next == ranked.size();
+    return out;
 }
 
 }  // namespace valdoria::queryAccess

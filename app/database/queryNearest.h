@@ -36,4 +36,13 @@ NearestRows nearestRows(ContentConnections& connections, const std::filesystem::
                         const Condition& condition, const std::optional<std::string>& code, const GpsLib& gps,
                         double lat, double lon, double radiusKm, std::size_t count);
 
+// The first count rows of the table with the condition among those the name index finds
+// for phrase, nearest (lat, lon) first (a row without a position counts as 0 km), read
+// with the list's columns: the index's positions rank every row the phrase finds, and
+// rows are read from the nearest on until count of them meet the condition. Nothing
+// when the file has no such index: then only the whole list sorted gives its head.
+std::optional<NearestRows> nearestNamed(ContentConnections& connections, const std::filesystem::path& file,
+                                        std::string_view table, const Condition& condition, const std::string& phrase,
+                                        const GpsLib& gps, double lat, double lon, std::size_t count);
+
 }  // namespace valdoria::queryAccess

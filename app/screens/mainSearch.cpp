@@ -130,6 +130,7 @@ void MainSearch::buildUI(platform::Group&) {
 }
 
 void MainSearch::onReleaseUI() {
+    readRest();
     guide().sys().transitions().cancelTag(kAnimTag);
     removeSearchField();
     rcButton.clear();
@@ -278,33 +279,75 @@ void MainSearch::onTextListener(const platform::UserInputEvent& event) {
 
 void MainSearch::onUpdateList() {
     if (!listArea_) return;
+    restTimer_.cancel();
+    restPending_ = false;
     while (!listArea_->children().empty()) listArea_->children().back()->removeSelf();
     results_ = {};
     picker_ = {};
-    UiLib& ui = *guide().uiLib;
-    auto& display = guide().sys().display();
-    const double top = queryPositionIndex == kPoiTab ? fieldTop() + ui.searchFieldH + 2 : ui.viewY + ui.hButton + 2;
-    const double height = display.contentHeight() - top, width = listWidth();
     if (!text.empty()) {
-        *itemTable = getQueryResult();
+        std::optional<AroundMePage> page;
+        if (queryPositionIndex == kPoiTab && StrLib::len(text) >= kMinTypedChars)
+            page = guide().query->querySearchPoiFirstPage(StrLib::searchForm(text), searchMode, ItemListView::kPageSize);
+        if (page) {
+            *itemTable = std::move(page->rows);
+            restPending_ = !page->whole;
+        } else {
+            *itemTable = getQueryResult();
+            const GpsLib& gps = *guide().gpsLib;
+            sortNearestFirst(*itemTable, gps, gps.curLat, gps.curLon);
+        }
         if (StrLib::len(text) >= kMinLoggedChars) guide().statistics->logSearch(tabKeys()[queryPositionIndex - 1], text);
-        const GpsLib& gps = *guide().gpsLib;
-        sortNearestFirst(*itemTable, gps, gps.curLat, gps.curLon);
-        ItemListParams lp;
-        lp.left = 0;
-        lp.top = top;
-        lp.width = width;
-        lp.height = height;
-        lp.group = listArea_;
-        lp.itemTable = itemTable;
-        lp.onRowTouch = [this](size_t position) { onRowTouch(position); };
-        ItemListView* view = guide().renderLists->managePOIList(std::move(lp));
-        if (view) view->name = "mainSearch.results";
-        results_ = platform::WeakRef<ItemListView>(view);
+        drawResults();
+        // A timer set now runs at the loop's next turn, after the host has drawn this one.
+        if (restPending_) restTimer_ = guide().sys().loop().setTimeout(0, [this] { readRest(); });
         return;
     }
     itemTable->clear();
-    if (queryPositionIndex != kPoiTab) drawPicker(top, width, height);
+    if (queryPositionIndex != kPoiTab)
+        drawPicker(listTop(), listWidth(), guide().sys().display().contentHeight() - listTop());
+}
+
+double MainSearch::listTop() const {
+    const UiLib& ui = *guide().uiLib;
+    return queryPositionIndex == kPoiTab ? fieldTop() + ui.searchFieldH + 2 : ui.viewY + ui.hButton + 2;
+}
+
+void MainSearch::drawResults() {
+    const double top = listTop(), width = listWidth(), height = guide().sys().display().contentHeight() - top;
+    ItemListParams lp;
+    lp.left = 0;
+    lp.top = top;
+    lp.width = width;
+    lp.height = height;
+    lp.group = listArea_;
+    lp.itemTable = itemTable;
+    lp.onRowTouch = [this](size_t position) { onRowTouch(position); };
+    ItemListView* view = guide().renderLists->managePOIList(std::move(lp));
+    if (view) view->name = "mainSearch.results";
+    results_ = platform::WeakRef<ItemListView>(view);
+}
+
+void MainSearch::readRest() { readRestPositions(); }
+
+std::vector<size_t> MainSearch::readRestPositions() {
+    restTimer_.cancel();
+    if (!restPending_) return {};
+    restPending_ = false;
+    ItemTable whole = getQueryResult();
+    const GpsLib& gps = *guide().gpsLib;
+    sortNearestFirst(whole, gps, gps.curLat, gps.curLon);
+    ItemListView* list = results_.get();
+    if (list && list->listParams().itemTable == itemTable) {
+        if (auto moved = list->continueWith(std::move(whole))) return *moved;
+        // The content or the position changed between the two reads: the list is drawn again.
+        *itemTable = std::move(whole);
+        list->removeSelf();
+        results_ = {};
+        drawResults();
+        return {};
+    }
+    *itemTable = std::move(whole);
+    return {};
 }
 
 void MainSearch::drawPicker(double top, double width, double height) {
@@ -368,12 +411,18 @@ void MainSearch::pickRow(size_t row) {
 // ---- detail
 
 void MainSearch::onRowTouch(size_t position) {
+    // A row of the first page: where it stands in the whole list.
+    if (restPending_) {
+        const std::vector<size_t> moved = readRestPositions();
+        if (position >= 1 && position <= moved.size()) position = moved[position - 1];
+    }
     displayPOI = position;
     if (!landscape) displayPage = 2;
     onBuildScreen2(true);
 }
 
 void MainSearch::onBuildScreen2(bool slideIn) {
+    readRest();
     if (displayPOI && (*displayPOI < 1 || *displayPOI > itemTable->size())) displayPOI.reset();
     if (displayPOI) {
         removeKeyboard();
@@ -436,6 +485,8 @@ void MainSearch::beforeLeaving() { removeKeyboard(); }
 
 void MainSearch::destroyed() {
     debounce_.clear();
+    restTimer_.cancel();
+    restPending_ = false;
     removeSearchField();
 }
 

@@ -64,7 +64,13 @@ public:
 
     // --- Own steps.
     std::vector<PoiRow> getQueryResult() const;
+    // Draws the list of the shown tab; a name's list shows its first page at once, and the
+    // rest of it is read at the loop's next turn (readRest), under the drawn rows.
     void onUpdateList();
+    // Reads what the first page of a name's list left out; the drawn rows stay as they
+    // are. Nothing to do when nothing is left out.
+    void readRest();
+    bool restPending() const { return restPending_; }
     void selectTab(int index);
     // A pick of the shown list (its row from 1), as a touch on it does.
     void pickRow(size_t row);
@@ -115,6 +121,14 @@ private:
     platform::WeakRef<platform::TableView> picker_;
     std::vector<std::pair<std::string, std::string>> pickerRows_;
     platform::HandleBag debounce_;
+    // The rest of a name's list, read once the frame with its first page is drawn.
+    platform::Handle restTimer_;
+    bool restPending_ = false;
+    // Per position of the first page (from 1), the position of its row in the whole list.
+    std::vector<size_t> readRestPositions();
+    // The results list of the item table, under the field or the tabs.
+    void drawResults();
+    double listTop() const;
     bool shown_ = false, covered_ = false;
 };
 

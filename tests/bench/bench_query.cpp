@@ -133,6 +133,17 @@ void BM_AroundMe25kmFirstPage(benchmark::State& s) {
 void BM_NameSearch(benchmark::State& s) {
     measure(s, s.range(0), [](valdoria::Query& q) { return q.querySearchPoi(typedName(), "all").size(); });
 }
+// The first page of the name search, nearest the user first, before the rest is read
+// (with the index alone: without it there is no page).
+void BM_NameSearchFirstPage(benchmark::State& s) {
+    content().gps->curLat = kCentreLat;
+    content().gps->curLon = kCentreLon;
+    measure(s, true, [](valdoria::Query& q) {
+        auto page = q.querySearchPoiFirstPage(typedName(), "all", 49);
+        if (!page) throw std::runtime_error("no first page");
+        return page->rows.size();
+    });
+}
 // One keystroke of a name search: the search for each prefix from three letters on, averaged.
 void BM_NameKeystroke(benchmark::State& s) {
     const std::string name = typedName();
@@ -148,6 +159,7 @@ BENCHMARK(BM_Theme10km)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::kMi
 BENCHMARK(BM_AroundMe25km)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AroundMe25kmFirstPage)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameSearch)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameSearchFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameKeystroke)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The sqlite3 shell running the same indexed SQL: milliseconds per query.
@@ -219,6 +231,8 @@ void BM_ShellSameSql(benchmark::State& state) {
                   "SELECT b FROM bands) AND ",
                   static_cast<long long>(valdoria::contentIndex::bandOf(b25.latMin)),
                   static_cast<long long>(valdoria::contentIndex::bandOf(b25.latMax)));
+    // The name search's first page as SQL alone gives it: the name's rows nearest first.
+    const std::string namePage = name + order;
     const std::string aroundPage = "SELECT nearRowid, " + listColumns() + " FROM contentIndex.\"near_poi\"" + bands +
                                    plainBoxSql(25) + " AND instr(eCat, 'n') > 0" + order;
     for (auto _ : state) {
@@ -227,6 +241,7 @@ void BM_ShellSameSql(benchmark::State& state) {
         state.counters["theme10km_ms"] = shellMs(theme10, 50);
         state.counters["aroundMe25km_places_ms"] = shellMs(around, 20);
         state.counters["name_ms"] = shellMs(name, 50);
+        state.counters["name_firstPage_ms"] = shellMs(namePage, 50);
     }
 }
 BENCHMARK(BM_ShellSameSql)->Iterations(1)->Unit(benchmark::kMillisecond);

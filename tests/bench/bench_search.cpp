@@ -3,7 +3,7 @@
 // up to the frame that shows it, then the rest of the lists read and merged; and, for
 // comparison, both lists read whole before the list is drawn), and one keystroke of the
 // text search (its query, the sort and the redrawn list, up to the drawn frame, once the
-// debounce is due). Beside each, the same SQL in the sqlite3 shell on the same database
+// debounce is due: its first page up to the frame that shows it, then the rest). Beside each, the same SQL in the sqlite3 shell on the same database
 // (the shell's start included, as a user of the shell would see it).
 #include <benchmark/benchmark.h>
 
@@ -117,22 +117,31 @@ valdoria::MainSearch* openSearch(platform::Driver& driver) {
     return screen;
 }
 
+// The list's first page is drawn before the rest of it is read: the key is timed to the
+// drawn frame that shows the page, and the rest of the list, read and merged under the
+// drawn rows up to the next frame, apart.
 void BM_SearchKeystrokeToRedrawnList(benchmark::State& state) {
     static auto driver = bootGuide();
     static valdoria::MainSearch* screen = openSearch(*driver);
-    std::vector<double> times;
+    std::vector<double> times, rest;
     for (auto _ : state) {
         screen->text = std::string(kTyped) + kKey;
         const auto start = Clock::now();
         screen->onUpdateList();
-        driver->advance(0);
         benchmark::DoNotOptimize(driver->snapshot());
         const double ms = msSince(start);
         times.push_back(ms);
         state.SetIterationTime(ms / 1000);
+        state.counters["pageRows"] = static_cast<double>(screen->itemTable->size());
+        const auto restStart = Clock::now();
+        screen->readRest();
+        driver->advance(0);
+        benchmark::DoNotOptimize(driver->snapshot());
+        rest.push_back(msSince(restStart));
         state.counters["rows"] = static_cast<double>(screen->itemTable->size());
     }
     benchruns::reportMedian(state, times);
+    benchruns::reportMedian(state, rest, "rest_median_ms");
 }
 BENCHMARK(BM_SearchKeystrokeToRedrawnList)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 

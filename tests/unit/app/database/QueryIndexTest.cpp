@@ -263,6 +263,51 @@ TEST_P(QueryIndexTest, AnAroundMeFirstPageIsTheHeadOfTheWholeSortedList) {
 // number columns, pictures as bytes, empty values) and, as the box index, leaves out the
 // rows without a position: a first page read from it is the head of the whole list read
 // from the content file alone.
+// A name search's first page, its rows ranked by the index's positions before any is
+// read, is the head of the whole search sorted nearest the user first, in every scope
+// and mode, for texts that find many pages, a few and none; without the index (or for
+// a text too short for it) there is no page, and the caller reads the whole search.
+TEST_P(QueryIndexTest, ANameSearchFirstPageIsTheHeadOfTheWholeSortedSearch) {
+    buildIndexes();
+    const size_t page = valdoria::ItemListView::kPageSize;
+    const bool large = GetParam() > 1;
+    int longer = 0, shorter = 0;
+    for (auto [lat, lon] : {std::pair{kCentreLat, kCentreLon}, {45.589399, -73.2249365}}) {
+        if (large && lat != kCentreLat) continue;
+        gps->curLat = lat;
+        gps->curLon = lon;
+        for (nlohmann::json scope : {nlohmann::json{{"queryWhere", "aroundMe"}}, nlohmann::json{{"queryWhere", "city"}, {"queryCityName", kCity}}}) {
+            setScope(scope);
+            for (const std::string& text : searchTexts(large)) {
+                for (const char* mode : {"all", "restricted"}) {
+                    const std::string what = "\"" + text + "\" " + mode + " " + scope.dump();
+                    if (!valdoria::contentIndex::namePhrase(text)) {
+                        EXPECT_FALSE(query->querySearchPoiFirstPage(text, mode, page)) << what;
+                        continue;
+                    }
+                    std::vector<PoiRow> whole = query->querySearchPoi(text, mode);
+                    valdoria::sortNearestFirst(whole, *gps, lat, lon);
+                    for (size_t count : {page, size_t{1}}) {
+                        if (large && count != page) continue;
+                        const auto first = query->querySearchPoiFirstPage(text, mode, count);
+                        ASSERT_TRUE(first) << what;
+                        const std::vector<PoiRow> head(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(std::min(count, whole.size())));
+                        EXPECT_EQ(ids(first->rows), ids(head)) << what << ", " << count << " rows of " << whole.size();
+                        EXPECT_TRUE(first->rows == head) << what;
+                        // Whole only when nothing was left out; a page may not know that it was.
+                        EXPECT_TRUE(!first->whole || whole.size() <= count) << what;
+                        (whole.size() > page ? longer : shorter) += count == page;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(longer, 0);
+    EXPECT_GT(shorter, 0);
+    query->useContentIndexes(false);
+    EXPECT_FALSE(query->querySearchPoiFirstPage("saint", "all", page));
+}
+
 // The damage is the same at every scale: at the smallest alone.
 class QueryIndexDamageTest : public QueryIndexTest {};
 

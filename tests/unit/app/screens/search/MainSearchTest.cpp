@@ -4,6 +4,8 @@
 // under the detail page and an overlay.
 #include <algorithm>
 
+#include "app/database/contentIndex.h"
+#include "app/database/query.h"
 #include "app/libs/strLib.h"
 #include "app/screens/mainSearch.h"
 #include "platform/storage/Sqlite.h"
@@ -241,6 +243,60 @@ TEST_F(MainSearchTest, TheFieldHidesUnderTheDetailPageAndOverlaysAndComesBackOnT
     back();
     EXPECT_EQ(current(), home_test::kHome);
     EXPECT_EQ(search(), nullptr);
+}
+
+// With the guide's index, a name's list shows its first page as soon as that page is
+// read; the rest comes under the drawn rows without moving them, and a row touched
+// before the rest came is the one the whole list has there.
+TEST_F(MainSearchTest, ANamesFirstPageIsDrawnBeforeTheRestAndTheRestComesUnderIt) {
+    boot(Boot().in("fr"));
+    {
+        const fs::path index = valdoria::contentIndex::indexPathFor(documents(), "data.db");
+        fs::create_directories(index.parent_path());
+        std::string error;
+        ASSERT_TRUE(valdoria::contentIndex::build(documents() / "data.db", index, {}, &error)) << error;
+        guide().query->useContentIndexes(true);  // the kept connection takes the index
+    }
+    fix();
+    open();
+    MainSearch& s = *search();
+    s.text = "des";
+    valdoria::ItemTable whole = s.getQueryResult();
+    valdoria::sortNearestFirst(whole, *guide().gpsLib, guide().gpsLib->curLat, guide().gpsLib->curLon);
+    const size_t page = valdoria::ItemListView::kPageSize;
+    ASSERT_GT(whole.size(), 2 * page) << "the list fills pages";
+    auto shown = [&] {
+        std::vector<std::string> out;
+        valdoria::ItemListView* list = s.resultList();
+        for (size_t i = 1; list && i <= list->getNumRows(); ++i)
+            if (auto at = list->itemAt(i)) out.push_back((*list->listParams().itemTable)[*at - 1].id);
+        return out;
+    };
+    std::vector<std::string> head;
+    for (size_t i = 0; i < page; ++i) head.push_back(whole[i].id);
+
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "nothing");
+        s.onUpdateList();
+        ASSERT_TRUE(s.restPending());
+        EXPECT_EQ(s.itemTable->size(), page) << "only the page is read";
+        EXPECT_EQ(shown(), head);
+        valdoria::ItemListView* list = s.resultList();
+        ASSERT_TRUE(list && list->isShowMore(page + 1));
+        if (touch) {
+            s.onRowTouch(3);
+            ASSERT_TRUE(s.displayPOI);
+            EXPECT_EQ((*s.itemTable)[*s.displayPOI - 1].id, whole[2].id);
+            settle();
+            back();
+        } else {
+            driver->advance(0);
+            EXPECT_EQ(s.resultList(), list) << "the same list, not a new one";
+            EXPECT_EQ(shown(), head);
+        }
+        EXPECT_FALSE(s.restPending());
+        EXPECT_TRUE(*s.itemTable == whole);
+    }
 }
 
 }  // namespace
