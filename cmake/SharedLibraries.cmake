@@ -26,5 +26,7 @@ endfunction()
 # the libraries itself.
 function(valdoria_use_headers target scope pkg_target)
   get_target_property(dirs ${pkg_target} INTERFACE_INCLUDE_DIRECTORIES)
-  target_include_directories(${target} SYSTEM ${scope} ${dirs})
+  if(dirs)  # none for a library whose headers are in the compiler's own folders
+    target_include_directories(${target} SYSTEM ${scope} ${dirs})
+  endif()
 endfunction()

@@ -51,15 +51,15 @@ public:
 
 private:
     bool writeEntry(const ZipEntryPlan& entry, const fs::path& target, std::string* error) {
-        zip_file_t* in = zip_fopen_index(archive_, entry.index, 0);
-        if (!in) return fail(error, "entry \"" + entry.name + "\" cannot be read: " + zip_strerror(archive_));
+        zip_file_t* in = libzip().zip_fopen_index(archive_, entry.index, 0);
+        if (!in) return fail(error, "entry \"" + entry.name + "\" cannot be read: " + libzip().zip_strerror(archive_));
         int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kUnpackedFileMode);
         if (fd < 0) {
-            zip_fclose(in);
+            libzip().zip_fclose(in);
             return fail(error, "cannot create " + target.string() + ": " + std::strerror(errno));
         }
         bool ok = copyData(in, fd, entry, error);
-        zip_fclose(in);
+        libzip().zip_fclose(in);
         if (::close(fd) != 0 && ok) ok = fail(error, "cannot write " + target.string());
         return ok;
     }
@@ -69,9 +69,9 @@ private:
         std::uint64_t written = 0;
         while (true) {
             if (isCancelled(options_)) return fail(error, "the unpack was cancelled");
-            zip_int64_t n = zip_fread(in, buf.data(), buf.size());
+            zip_int64_t n = libzip().zip_fread(in, buf.data(), buf.size());
             if (n < 0) {
-                return fail(error, "entry \"" + entry.name + "\" is damaged: " + zip_file_strerror(in));
+                return fail(error, "entry \"" + entry.name + "\" is damaged: " + libzip().zip_file_strerror(in));
             }
             if (n == 0) break;
             written += static_cast<std::uint64_t>(n);

@@ -59,21 +59,21 @@ bool addItem(zip_t* archive, const PackItem& item, std::string* error) {
     zip_int64_t index = -1;
     const bool isFolder = item.source.empty() && !item.bytes;
     if (isFolder) {
-        index = zip_dir_add(archive, item.name.c_str(), ZIP_FL_ENC_UTF_8);
+        index = libzip().zip_dir_add(archive, item.name.c_str(), ZIP_FL_ENC_UTF_8);
     } else {
         // The bytes stay the caller's until the archive is closed: libzip reads them then.
-        zip_source_t* source = item.bytes ? zip_source_buffer(archive, item.bytes->data(), item.bytes->size(), 0)
-                                          : zip_source_file(archive, item.source.c_str(), 0, kWholeFile);
+        zip_source_t* source = item.bytes ? libzip().zip_source_buffer(archive, item.bytes->data(), item.bytes->size(), 0)
+                                          : libzip().zip_source_file(archive, item.source.c_str(), 0, kWholeFile);
         if (source) {
-            index = zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_UTF_8);
-            if (index < 0) zip_source_free(source);
+            index = libzip().zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+            if (index < 0) libzip().zip_source_free(source);
         }
     }
-    if (index < 0) return fail(error, "cannot add \"" + item.name + "\": " + zip_strerror(archive));
+    if (index < 0) return fail(error, "cannot add \"" + item.name + "\": " + libzip().zip_strerror(archive));
     zip_uint32_t attributes = isFolder ? kFolderAttributes : kFileAttributes;
-    zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX, attributes);
+    libzip().zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX, attributes);
     if (item.bytes) {
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kSentDeflateLevel);
+        libzip().zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kSentDeflateLevel);
     }
     return true;
 }
@@ -82,7 +82,7 @@ bool addItem(zip_t* archive, const PackItem& item, std::string* error) {
 bool addItems(zip_t* archive, const std::vector<PackItem>& items, std::string* error) {
     for (const auto& item : items) {
         if (!addItem(archive, item, error)) {
-            zip_discard(archive);
+            libzip().zip_discard(archive);
             return false;
         }
     }
@@ -91,21 +91,22 @@ bool addItems(zip_t* archive, const std::vector<PackItem>& items, std::string* e
 
 // The whole content of a source that libzip has written.
 std::optional<std::string> readSource(zip_source_t* source) {
-    if (zip_source_open(source) < 0) return std::nullopt;
+    if (libzip().zip_source_open(source) < 0) return std::nullopt;
     std::optional<std::string> bytes;
-    if (zip_source_seek(source, 0, SEEK_END) == 0) {
-        const zip_int64_t size = zip_source_tell(source);
-        if (size >= 0 && zip_source_seek(source, 0, SEEK_SET) == 0) {
+    if (libzip().zip_source_seek(source, 0, SEEK_END) == 0) {
+        const zip_int64_t size = libzip().zip_source_tell(source);
+        if (size >= 0 && libzip().zip_source_seek(source, 0, SEEK_SET) == 0) {
             std::string out(static_cast<std::size_t>(size), '\0');
-            if (zip_source_read(source, out.data(), out.size()) == size) bytes = std::move(out);
+            if (libzip().zip_source_read(source, out.data(), out.size()) == size) bytes = std::move(out);
         }
     }
-    zip_source_close(source);
+    libzip().zip_source_close(source);
     return bytes;
 }
 
 bool writeZip(const std::vector<PackItem>& items, const fs::path& zipPath, std::string* error) {
     const fs::path target = fs::absolute(zipPath);
+    if (!libzip().error.empty()) return fail(error, "cannot write " + target.string() + ": " + libzip().error);
     std::string pattern = hiddenSibling(target, ".tmp-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
@@ -119,15 +120,15 @@ bool writeZip(const std::vector<PackItem>& items, const fs::path& zipPath, std::
     };
 
     int code = 0;
-    zip_t* archive = zip_open(temp.c_str(), ZIP_TRUNCATE, &code);
+    zip_t* archive = libzip().zip_open(temp.c_str(), ZIP_TRUNCATE, &code);
     if (!archive) return discard("cannot start " + target.string());
     if (!addItems(archive, items, error)) {
         ::unlink(temp.c_str());
         return false;
     }
-    if (zip_close(archive) != 0) {
-        std::string why = zip_strerror(archive);
-        zip_discard(archive);
+    if (libzip().zip_close(archive) != 0) {
+        std::string why = libzip().zip_strerror(archive);
+        libzip().zip_discard(archive);
         return discard("cannot write " + target.string() + ": " + why);
     }
     if (items.empty()) {
@@ -177,32 +178,33 @@ std::optional<std::string> Zip::packInMemory(const std::vector<std::pair<std::st
     if (files.empty()) return std::string(kEmptyZip, sizeof kEmptyZip);
     std::vector<PackItem> items;
     for (const auto& [name, bytes] : files) items.push_back({name, {}, &bytes});
+    if (!libzip().error.empty()) return failed("cannot make an archive: " + libzip().error);
     zip_error_t why;
-    zip_error_init(&why);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &why);
+    libzip().zip_error_init(&why);
+    zip_source_t* buffer = libzip().zip_source_buffer_create(nullptr, 0, 0, &why);
     if (!buffer) {
-        zip_error_fini(&why);
+        libzip().zip_error_fini(&why);
         return failed("cannot start an archive in memory");
     }
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &why);
+    zip_t* archive = libzip().zip_open_from_source(buffer, ZIP_TRUNCATE, &why);
     if (!archive) {
-        std::string reason = zip_error_strerror(&why);
-        zip_error_fini(&why);
-        zip_source_free(buffer);
+        std::string reason = libzip().zip_error_strerror(&why);
+        libzip().zip_error_fini(&why);
+        libzip().zip_source_free(buffer);
         return failed("cannot start an archive in memory: " + reason);
     }
-    zip_error_fini(&why);
+    libzip().zip_error_fini(&why);
     // Kept past the archive's close, which would otherwise free it with the archive.
-    zip_source_keep(buffer);
-    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> kept(buffer, &zip_source_free);
+    libzip().zip_source_keep(buffer);
+    std::unique_ptr<zip_source_t, decltype(libzip().zip_source_free)> kept(buffer, libzip().zip_source_free);
     if (!addItems(archive, items, error)) return std::nullopt;
-    if (zip_close(archive) != 0) {
-        std::string reason = zip_strerror(archive);
-        zip_discard(archive);
+    if (libzip().zip_close(archive) != 0) {
+        std::string reason = libzip().zip_strerror(archive);
+        libzip().zip_discard(archive);
         return failed("cannot write the archive: " + reason);
     }
     auto bytes = readSource(buffer);
-    if (!bytes) return failed("cannot read the archive back: " + std::string(zip_error_strerror(zip_source_error(buffer))));
+    if (!bytes) return failed("cannot read the archive back: " + std::string(libzip().zip_error_strerror(libzip().zip_source_error(buffer))));
     return bytes;
 }
 

@@ -24,7 +24,7 @@ bool fail(std::string* error, const std::string& why) {
 std::optional<std::string> kindProblem(zip_t* archive, zip_uint64_t index, bool isFolder) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) {
+    if (libzip().zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) {
         return "its attributes cannot be read";
     }
     if (system == ZIP_OPSYS_UNIX || system == ZIP_OPSYS_OS_X) {
@@ -54,13 +54,17 @@ ZipArchivePtr openZipForReading(const std::filesystem::path& zipPath, std::strin
         fail(error, zipPath.string() + " is empty, not a zip archive");
         return nullptr;
     }
+    if (!libzip().error.empty()) {
+        fail(error, "cannot read " + zipPath.string() + ": " + libzip().error);
+        return nullptr;
+    }
     int code = 0;
-    zip_t* archive = zip_open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip_t* archive = libzip().zip_open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!archive) {
         zip_error_t ze;
-        zip_error_init_with_code(&ze, code);
-        std::string why = zip_error_strerror(&ze);
-        zip_error_fini(&ze);
+        libzip().zip_error_init_with_code(&ze, code);
+        std::string why = libzip().zip_error_strerror(&ze);
+        libzip().zip_error_fini(&ze);
         fail(error, zipPath.string() + " is not a readable zip archive (" + why + ")");
         return nullptr;
     }
@@ -91,7 +95,7 @@ std::optional<std::string> entryNameProblem(std::string_view name) {
 }
 
 std::optional<ZipPlan> planArchive(zip_t* archive, const ZipLimits& limits, std::string* error) {
-    zip_int64_t count = zip_get_num_entries(archive, 0);
+    zip_int64_t count = libzip().zip_get_num_entries(archive, 0);
     if (count < 0) {
         fail(error, "the archive's entries cannot be counted");
         return std::nullopt;
@@ -104,7 +108,7 @@ std::optional<ZipPlan> planArchive(zip_t* archive, const ZipLimits& limits, std:
     std::set<std::string> names;
     std::set<std::string> folders;  // every folder the entries need, named or implied by a path
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
-        const char* raw = zip_get_name(archive, i, 0);
+        const char* raw = libzip().zip_get_name(archive, i, 0);
         std::string name = raw ? raw : "";
         auto refuse = [&](const std::string& why) {
             fail(error, "entry \"" + name + "\" is refused: " + why);
@@ -117,14 +121,14 @@ std::optional<ZipPlan> planArchive(zip_t* archive, const ZipLimits& limits, std:
         if (auto problem = kindProblem(archive, i, isFolder)) return refuse(*problem);
 
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+        libzip().zip_stat_init(&st);
+        if (libzip().zip_stat_index(archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
             return refuse("its size cannot be read");
         }
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
             return refuse("it is encrypted");
         }
-        if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) {
+        if ((st.valid & ZIP_STAT_COMP_METHOD) && !libzip().zip_compression_method_supported(st.comp_method, 0)) {
             return refuse("its compression method is not supported");
         }
         if (isFolder && st.size != 0) return refuse("a folder entry has data");

@@ -2,7 +2,7 @@
 // Reading a zip and deciding, before anything is written, whether every entry in
 // it is safe to unpack. The plan is what Zip::unpack writes; an archive with one
 // bad entry has no plan at all.
-#include <zip.h>
+#include "platform/storage/LibZip.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -33,7 +33,7 @@ struct ZipPlan {
 };
 
 struct ZipCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { libzip().zip_discard(archive); }
 };
 using ZipArchivePtr = std::unique_ptr<zip_t, ZipCloser>;
 

@@ -70,7 +70,8 @@ int runChild(const fs::path& dataRoot, int reportFd) {
     host->system().runtime().system.emit(platform::SystemEvent{platform::SystemEventType::ApplicationStart, ""});
     host->wait(0);
     if (host->system().scenes().currentSceneName() != "screens.home") return 3;
-    platform::Frame frame = host->renderFrame();
+    // The host's own frame: a copy would add a frame's worth of page faults no host makes.
+    const platform::Frame& frame = host->drawFrame();
     if (frame.width == 0 || ::write(reportFd, &kDrawnWord, 1) != 1) return 4;
     ::close(reportFd);
     // What waits for the first frame (the user databases, the daily check) runs after the
