@@ -1,7 +1,5 @@
 #include "platform/host/DesktopHost.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <functional>
 
 #include "platform/display/TreeSignature.h"
+#include "platform/host/LibSdl.h"
 #include "platform/media/SdlMixer.h"
 
 namespace platform {
@@ -38,22 +37,26 @@ DesktopHost::DesktopHost(SystemConfig config)
 DesktopHost::~DesktopHost() {
     renderer_.reset();
     system_.reset();  // the app's objects go before the window they draw in
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (sdl_) SDL_DestroyRenderer(sdl_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (window_) SDL_Quit();
+    if (texture_) libsdl().SDL_DestroyTexture(texture_);
+    if (sdl_) libsdl().SDL_DestroyRenderer(sdl_);
+    if (window_) libsdl().SDL_DestroyWindow(window_);
+    if (window_) libsdl().SDL_Quit();
 }
 
 bool DesktopHost::open(std::string& error) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+    if (!libsdl().error.empty()) {
+        error = "cannot open a window: " + libsdl().error;
+        return false;
+    }
+    if (libsdl().SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + libsdl().SDL_GetError();
         return false;
     }
     // Without a display SDL falls back to drivers that draw nowhere: a window no one can see
     // would run until killed. Only a driver chosen on purpose (SDL_VIDEODRIVER) may be one.
-    if (auto problem = invisibleDriverProblem(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
+    if (auto problem = invisibleDriverProblem(libsdl().SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
         error = *problem;
-        SDL_Quit();
+        libsdl().SDL_Quit();
         return false;
     }
     const DeviceInfo& d = system_->device();
@@ -61,25 +64,25 @@ bool DesktopHost::open(std::string& error) {
     windowScale_ = std::min(1.0, kMaxWindowHeight / pixelH);
     int w = static_cast<int>(std::lround(system_->stage().contentWidth() * d.pixelScale * windowScale_));
     int h = static_cast<int>(std::lround(pixelH * windowScale_));
-    window_ = SDL_CreateWindow("Valdoria Guide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    window_ = libsdl().SDL_CreateWindow("Valdoria Guide", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_Quit();
+        error = std::string("cannot open a window: ") + libsdl().SDL_GetError();
+        libsdl().SDL_Quit();
         return false;
     }
-    sdl_ = SDL_CreateRenderer(window_, -1, 0);
+    sdl_ = libsdl().SDL_CreateRenderer(window_, -1, 0);
     if (!sdl_) {
-        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        error = std::string("cannot draw in the window: ") + libsdl().SDL_GetError();
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_StartTextInput();
+    libsdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    libsdl().SDL_StartTextInput();
     // Work posted from a worker thread wakes the host from its wait on the window's events.
     system_->loop().setWakeHook([] {
         SDL_Event wake{};
         wake.type = SDL_USEREVENT;
-        SDL_PushEvent(&wake);
+        libsdl().SDL_PushEvent(&wake);
     });
     // Sound where the machine has it; without a device the channel follows the clock silently.
     auto mixer = std::make_unique<SdlMixer>();
@@ -94,7 +97,7 @@ bool DesktopHost::open(std::string& error) {
 
 Point DesktopHost::toContent(int wx, int wy) const {
     int w = 1, h = 1;
-    SDL_GetWindowSize(window_, &w, &h);
+    libsdl().SDL_GetWindowSize(window_, &w, &h);
     return {wx * system_->stage().contentWidth() / std::max(1, w), wy * system_->stage().contentHeight() / std::max(1, h)};
 }
 
@@ -102,7 +105,7 @@ void DesktopHost::fitWindow() {
     const DeviceInfo& d = system_->device();
     int w = static_cast<int>(std::lround(system_->stage().contentWidth() * d.pixelScale * windowScale_));
     int h = static_cast<int>(std::lround(system_->stage().contentHeight() * d.pixelScale * windowScale_));
-    SDL_SetWindowSize(window_, w, h);
+    libsdl().SDL_SetWindowSize(window_, w, h);
 }
 
 void DesktopHost::secondFinger(TouchPhase phase, double now) {
@@ -115,7 +118,7 @@ void DesktopHost::pumpEvents() {
     SDL_Event e;
     Stage& stage = system_->stage();
     double now = system_->clock().nowMs();
-    while (SDL_PollEvent(&e)) {
+    while (libsdl().SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
                 system_->runtime().system.emit(SystemEvent{SystemEventType::ApplicationExit, ""});
@@ -126,7 +129,7 @@ void DesktopHost::pumpEvents() {
                     mouse_ = toContent(e.button.x, e.button.y);
                     mouseDown_ = true;
                     stage.dispatchTouch(TouchPhase::Began, mouse_.x, mouse_.y, kMouseTouchId, now);
-                    if (SDL_GetModState() & KMOD_SHIFT) secondFinger(TouchPhase::Began, now);
+                    if (libsdl().SDL_GetModState() & KMOD_SHIFT) secondFinger(TouchPhase::Began, now);
                 }
                 break;
             case SDL_MOUSEMOTION:
@@ -196,20 +199,20 @@ void DesktopHost::drawWindow() {
     exposed_ = false;
     bool newTexture = !texture_ || textureW_ != w || textureH_ != h;
     if (newTexture) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (texture_) libsdl().SDL_DestroyTexture(texture_);
+        texture_ = libsdl().SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         textureW_ = w;
         textureH_ = h;
-        SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride);
+        libsdl().SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride);
     } else {
         for (const PixelBox& b : renderer_->lastDamage()) {
             SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-            SDL_UpdateTexture(texture_, &r, frame.data() + static_cast<size_t>(b.y0) * frame.stride + b.x0 * 4,
+            libsdl().SDL_UpdateTexture(texture_, &r, frame.data() + static_cast<size_t>(b.y0) * frame.stride + b.x0 * 4,
                               frame.stride);
         }
     }
-    SDL_RenderClear(sdl_);
-    SDL_RenderCopy(sdl_, texture_, nullptr, nullptr);
+    libsdl().SDL_RenderClear(sdl_);
+    libsdl().SDL_RenderCopy(sdl_, texture_, nullptr, nullptr);
 }
 
 std::uint64_t DesktopHost::screenSignature() {
@@ -224,7 +227,7 @@ std::uint64_t DesktopHost::screenSignature() {
 void DesktopHost::presentIfChanged() {
     if (!exposed_ && drawnSignature_ && *drawnSignature_ == screenSignature()) return;
     drawWindow();
-    SDL_RenderPresent(sdl_);
+    libsdl().SDL_RenderPresent(sdl_);
 }
 
 void DesktopHost::wait(double ms) {
@@ -242,7 +245,7 @@ void DesktopHost::wait(double ms) {
         nap = std::clamp(std::min(nap, left), 0.0, kMaxSleepMs);
         // SDL waits in whole milliseconds: a shorter nap waits on the post queue alone.
         if (nap >= 1) {
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(nap)));
+            libsdl().SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(nap)));
         } else if (nap > 0) {
             system_->loop().waitForPost(nap);
         }
@@ -268,13 +271,13 @@ bool DesktopHost::snapshot(const std::string& path, std::string& error) {
     // until it is presented.
     drawWindow();
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    libsdl().SDL_GetRendererOutputSize(sdl_, &w, &h);
     Frame frame(w, h);
-    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.data(), frame.stride) != 0) {
-        error = std::string("cannot read the window: ") + SDL_GetError();
+    if (libsdl().SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.data(), frame.stride) != 0) {
+        error = std::string("cannot read the window: ") + libsdl().SDL_GetError();
         return false;
     }
-    SDL_RenderPresent(sdl_);
+    libsdl().SDL_RenderPresent(sdl_);
     if (!frame.savePng(path)) {
         error = "cannot write " + path;
         return false;

@@ -1,7 +1,6 @@
 #include "platform/media/SdlMixer.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "platform/media/LibSdlMixer.h"
 
 namespace platform {
 
@@ -11,8 +10,8 @@ namespace {
 class SdlStream final : public AudioStream {
 public:
     SdlStream(std::filesystem::path file, Mix_Music* music)
-        : AudioStream(std::move(file), Mix_MusicDuration(music) * 1000.0), music_(music) {}
-    ~SdlStream() override { Mix_FreeMusic(music_); }
+        : AudioStream(std::move(file), libsdlMixer().Mix_MusicDuration(music) * 1000.0), music_(music) {}
+    ~SdlStream() override { libsdlMixer().Mix_FreeMusic(music_); }
     Mix_Music* music() const { return music_; }
 
 private:
@@ -27,61 +26,65 @@ Mix_Music* musicOf(const AudioStream* stream) {
 
 SdlMixer::~SdlMixer() {
     if (!opened_) return;
-    Mix_HaltMusic();
+    libsdlMixer().Mix_HaltMusic();
     stream_.reset();
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    libsdlMixer().Mix_CloseAudio();
+    libsdlMixer().SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlMixer::open(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
+    if (!libsdlMixer().error.empty()) {
+        error = libsdlMixer().error;
         return false;
     }
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
-        error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (libsdlMixer().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = libsdlMixer().SDL_GetError();
         return false;
     }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC);
+    if (libsdlMixer().Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
+        error = libsdlMixer().SDL_GetError();
+        libsdlMixer().SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    libsdlMixer().Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC);
     opened_ = true;
     return true;
 }
 
 std::shared_ptr<AudioStream> SdlMixer::openStream(const std::filesystem::path& file) {
     if (!opened_) return nullptr;
-    Mix_Music* music = Mix_LoadMUS(file.c_str());
+    Mix_Music* music = libsdlMixer().Mix_LoadMUS(file.c_str());
     if (!music) return nullptr;
     return std::make_shared<SdlStream>(file, music);
 }
 
 void SdlMixer::play(std::shared_ptr<AudioStream> stream) {
     if (!stream || !opened_) return;
-    Mix_HaltMusic();
+    libsdlMixer().Mix_HaltMusic();
     stream_ = std::move(stream);
     stopped_ = false;
-    Mix_PlayMusic(musicOf(stream_.get()), 0);
+    libsdlMixer().Mix_PlayMusic(musicOf(stream_.get()), 0);
 }
 
 void SdlMixer::pause() {
-    if (state() == ChannelState::Playing) Mix_PauseMusic();
+    if (state() == ChannelState::Playing) libsdlMixer().Mix_PauseMusic();
 }
 
 void SdlMixer::stop() {
     if (!stream_) return;
-    Mix_HaltMusic();
+    libsdlMixer().Mix_HaltMusic();
     stopped_ = true;
 }
 
 void SdlMixer::seek(double ms) {
     ChannelState now = state();
     if (now != ChannelState::Playing && now != ChannelState::Paused) return;
-    Mix_SetMusicPosition(ms / 1000.0);
+    libsdlMixer().Mix_SetMusicPosition(ms / 1000.0);
 }
 
 void SdlMixer::release() {
     if (!stream_) return;
-    Mix_HaltMusic();
+    libsdlMixer().Mix_HaltMusic();
     stream_.reset();
     stopped_ = false;
 }
@@ -89,15 +92,15 @@ void SdlMixer::release() {
 ChannelState SdlMixer::state() const {
     if (!stream_) return ChannelState::Empty;
     if (stopped_) return ChannelState::Stopped;
-    if (Mix_PausedMusic()) return ChannelState::Paused;
-    return Mix_PlayingMusic() ? ChannelState::Playing : ChannelState::Ended;
+    if (libsdlMixer().Mix_PausedMusic()) return ChannelState::Paused;
+    return libsdlMixer().Mix_PlayingMusic() ? ChannelState::Playing : ChannelState::Ended;
 }
 
 double SdlMixer::positionMs() const {
     switch (state()) {
         case ChannelState::Playing:
         case ChannelState::Paused: {
-            double s = Mix_GetMusicPosition(musicOf(stream_.get()));
+            double s = libsdlMixer().Mix_GetMusicPosition(musicOf(stream_.get()));
             return s < 0 ? 0 : s * 1000.0;
         }
         case ChannelState::Ended: return stream_->durationMs();

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/core/SharedLibrary.h"
+
 namespace platform {
 
 #define VALDORIA_LIBZIP_FUNCTIONS(X)                                                                          \
@@ -18,9 +20,7 @@ namespace platform {
     X(zip_source_read) X(zip_source_seek) X(zip_source_tell) X(zip_stat_index) X(zip_stat_init) X(zip_strerror)
 
 struct LibZip {
-#define VALDORIA_LIBZIP_POINTER(name) decltype(&::name) name = nullptr;
-    VALDORIA_LIBZIP_FUNCTIONS(VALDORIA_LIBZIP_POINTER)
-#undef VALDORIA_LIBZIP_POINTER
+    VALDORIA_LIBZIP_FUNCTIONS(VALDORIA_FUNCTION_POINTER)
     // Why the library or one of its functions could not be found; empty when all were.
     std::string error;
 };

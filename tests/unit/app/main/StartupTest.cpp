@@ -2,6 +2,10 @@
 // stored settings file, the first screen, and what reaches the file and when.
 #include "tests/unit/app/main/StartupFixture.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
 namespace startup_test {
 namespace {
 
@@ -79,6 +83,32 @@ TEST_F(StartupTest, TheFirstSceneFollowsTheInstalledContentWithoutAnEffect) {
     EXPECT_EQ(sys().scenes().currentSceneName(), "screens.home");
     EXPECT_FALSE(sys().scenes().busy());
     EXPECT_TRUE(driver->shows("Guide")) << "the home screen's first tab";
+}
+
+// Which of the named libraries are mapped in this process.
+std::vector<std::string> mappedAmong(const std::vector<std::string>& names) {
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> found;
+    for (std::string line; std::getline(maps, line);) {
+        for (const auto& name : names) {
+            if (line.find("/" + name) != std::string::npos) found.insert(name);
+        }
+    }
+    return {found.begin(), found.end()};
+}
+
+TEST_F(StartupTest, TheFirstHomeFrameIsDrawnWithoutTheArchiveWindowSoundOrNetworkLibraries) {
+    // In a process of its own, where no earlier test has unpacked or downloaded anything.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            boot({}, EarlierRun{std::nullopt, true});
+            const bool drawn = sys().scenes().currentSceneName() == "screens.home" && driver->drawnFrame().width > 0;
+            const auto mapped = mappedAmong({"libzip.", "libcrypto.", "libSDL2", "libcurl.", "libsndfile."});
+            for (const auto& name : mapped) std::fprintf(stderr, "loaded at start: %s\n", name.c_str());
+            std::_Exit(drawn && mapped.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StartupTest, ALegacyPasswordIsRemovedAndTheStoreSavedAtOnce) {
