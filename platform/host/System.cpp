@@ -24,7 +24,8 @@ System::System(SystemConfig config, std::unique_ptr<Clock> clock)
     loop_ = std::make_unique<EventLoop>(*clock_);
     jobs_ = std::make_unique<JobRunner>(*loop_);
     text_ = std::make_unique<PangoTextEngine>();
-    images_ = std::make_unique<CairoImageLoader>(folders_.caches / "pictures");
+    images_ = std::make_unique<CairoImageLoader>(folders_.caches / "pictures",
+                                                 folders_.resource / DecodedPictureCache::kShippedFolder);
     // A decoded picture is drawn at once; its cache entry is written on the file lane.
     images_->writeCacheEntriesWith([jobs = jobs_.get()](std::function<void()> write) {
         jobs->start(JobRunner::Lane::Files, [write = std::move(write)](JobRunner::Job&) {

@@ -141,9 +141,9 @@ cairo_surface_t* decodeWithSdl(const std::string& path) {
 
 }  // namespace
 
-CairoImageLoader::CairoImageLoader(const fs::path& pictureCacheFolder)
+CairoImageLoader::CairoImageLoader(const fs::path& pictureCacheFolder, const fs::path& shippedPictureFolder)
     : cache_(kImageCacheCapacity, [this](const Entry& e) { cachedBytes_ -= e.bytes; }), sheets_(kImageCacheCapacity) {
-    if (!pictureCacheFolder.empty()) disk_.emplace(pictureCacheFolder);
+    if (!pictureCacheFolder.empty()) disk_.emplace(pictureCacheFolder, shippedPictureFolder);
 }
 
 std::shared_ptr<CairoBitmap> CairoImageLoader::decode(const std::string& path) {

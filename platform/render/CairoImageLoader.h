@@ -20,7 +20,9 @@ class CairoBitmap;
 
 class CairoImageLoader : public ImageLoader {
 public:
-    explicit CairoImageLoader(const std::filesystem::path& pictureCacheFolder = {});
+    // Decoded pictures are kept in pictureCacheFolder, and also looked for in shippedPictureFolder.
+    explicit CairoImageLoader(const std::filesystem::path& pictureCacheFolder = {},
+                              const std::filesystem::path& shippedPictureFolder = {});
     // The cache's bookkeeping refers to this loader, so it stays where it was made.
     CairoImageLoader(const CairoImageLoader&) = delete;
     CairoImageLoader& operator=(const CairoImageLoader&) = delete;

@@ -44,18 +44,14 @@ void unmap(void* data) {
     delete mapping;
 }
 
-}  // namespace
-
-DecodedPictureCache::DecodedPictureCache(fs::path folder) : folder_(std::move(folder)) {}
-
-fs::path DecodedPictureCache::entryFor(const std::string& path) const {
+fs::path entryIn(const fs::path& folder, const std::string& path) {
     char name[32];
     std::snprintf(name, sizeof name, "%016zx.pixels", std::hash<std::string>{}(path));
-    return folder_ / name;
+    return folder / name;
 }
 
-cairo_surface_t* DecodedPictureCache::find(const Source& source) const {
-    const int fd = ::open(entryFor(source.path).c_str(), O_RDONLY | O_CLOEXEC);
+cairo_surface_t* mapEntry(const fs::path& entry, const DecodedPictureCache::Source& source) {
+    const int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st {};
     Header h{};
@@ -86,6 +82,16 @@ cairo_surface_t* DecodedPictureCache::find(const Source& source) const {
     return surface;
 }
 
+}  // namespace
+
+DecodedPictureCache::DecodedPictureCache(fs::path folder, fs::path shippedFolder)
+    : folder_(std::move(folder)), shippedFolder_(std::move(shippedFolder)) {}
+
+cairo_surface_t* DecodedPictureCache::find(const Source& source) const {
+    if (cairo_surface_t* kept = mapEntry(entryIn(folder_, source.path), source)) return kept;
+    return shippedFolder_.empty() ? nullptr : mapEntry(entryIn(shippedFolder_, source.path), source);
+}
+
 void DecodedPictureCache::keep(const Source& source, cairo_surface_t* surface) const {
     const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -95,7 +101,7 @@ void DecodedPictureCache::keep(const Source& source, cairo_surface_t* surface) c
         stride != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width)) {
         return;
     }
-    const fs::path folder = folder_, entry = entryFor(source.path);
+    const fs::path folder = folder_, entry = entryIn(folder_, source.path);
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.sourceSize = source.size;

@@ -54,6 +54,14 @@ struct ImageScene {
     }
 };
 
+// Whether a kept entry's pixels are those of the picture decoded anew.
+bool holdsTheDecodedPixels(cairo_surface_t* kept, const std::string& picture) {
+    auto decoded = CairoImageLoader::decode(picture);
+    if (!decoded || cairo_image_surface_get_height(kept) != cairo_image_surface_get_height(decoded->surface())) return false;
+    const size_t bytes = static_cast<size_t>(cairo_image_surface_get_stride(kept)) * cairo_image_surface_get_height(kept);
+    return std::memcmp(cairo_image_surface_get_data(kept), cairo_image_surface_get_data(decoded->surface()), bytes) == 0;
+}
+
 }  // namespace
 
 TEST(CairoImageLoader, DecodesPngAndJpegOnceEach) {
@@ -208,11 +216,32 @@ TEST(CairoImageLoader, AKeptPictureMayBeWrittenLaterThanItIsDrawn) {
                                              fs::last_write_time(picture).time_since_epoch().count()};
     cairo_surface_t* kept = cache.find(source);
     ASSERT_NE(kept, nullptr);
-    auto decoded = CairoImageLoader::decode(picture);
-    ASSERT_TRUE(decoded);
-    const size_t bytes = static_cast<size_t>(cairo_image_surface_get_stride(kept)) * cairo_image_surface_get_height(kept);
-    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(kept), cairo_image_surface_get_data(decoded->surface()), bytes), 0);
+    EXPECT_TRUE(holdsTheDecodedPixels(kept, picture));
     cairo_surface_destroy(kept);
+}
+
+// Entries shipped beside the resources serve a loader whose own folder has none, and the
+// loader writes nothing of its own for them; a shipped entry of another file version is unused.
+TEST(CairoImageLoader, ShippedEntriesAreMappedWhenTheCacheHasNone) {
+    rendertest::TempDir dir;
+    const std::string sheet = dir.file("sheet.png");
+    const auto shipped = dir.path() / "shipped", cacheFolder = dir.path() / "cache";
+    rendertest::writeSolidPng(sheet, 300, 200, kRed, &kBlue);
+    ASSERT_TRUE(CairoImageLoader(shipped).loadSheet(sheet));
+    ASSERT_EQ(std::distance(fs::directory_iterator(shipped), fs::directory_iterator()), 1);
+
+    const DecodedPictureCache::Source source{sheet, fs::file_size(sheet),
+                                             fs::last_write_time(sheet).time_since_epoch().count()};
+    cairo_surface_t* mapped = DecodedPictureCache(cacheFolder, shipped).find(source);
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_TRUE(holdsTheDecodedPixels(mapped, sheet));
+    cairo_surface_destroy(mapped);
+    ASSERT_TRUE(CairoImageLoader(cacheFolder, shipped).loadSheet(sheet));
+    EXPECT_FALSE(fs::exists(cacheFolder)) << "the shipped entry served the sheet";
+
+    fs::last_write_time(sheet, fs::last_write_time(sheet) + std::chrono::seconds(5));
+    ASSERT_TRUE(CairoImageLoader(cacheFolder, shipped).loadSheet(sheet));
+    EXPECT_TRUE(fs::exists(cacheFolder)) << "a sheet changed since the build is decoded and kept anew";
 }
 
 TEST(CairoImageLoader, MissingAndBrokenFilesGiveNothing) {
