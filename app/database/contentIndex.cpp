@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/database/contentFields.h"
+#include "app/database/queryAccess.h"
 #include "platform/storage/Sqlite.h"
 
 namespace valdoria::contentIndex {
@@ -71,6 +72,35 @@ bool buildNearTable(platform::Database& db, const std::string& table, const std:
                     "", error);
 }
 
+// Lists every code of the table's category lists with its row.
+bool buildCodes(platform::Database& db, const std::string& table, std::string* error) {
+    const auto& lists = categoryLists(table);
+    if (lists.empty()) return true;
+    const std::string codes = quoted(codeTable(table)), names = quoted(codeNamesTable(table));
+    if (!runBound(db, "CREATE TABLE " + codes + " (catList TEXT, catCode TEXT, catRow INTEGER, PRIMARY KEY (catList, catCode, catRow)) WITHOUT ROWID", "", error))
+        return false;
+    std::string why, columns;
+    for (const auto& list : lists) columns += ", " + quoted(list);
+    auto rows = db.prepare("SELECT rowid" + columns + " FROM content." + quoted(table), &why);
+    auto insert = db.prepare("INSERT OR IGNORE INTO " + codes + " VALUES (?1, ?2, ?3)", &why);
+    if (!rows || !insert) return fail(error, why);
+    while (rows->step()) {
+        const std::int64_t rowid = rows->int64(0).value_or(0);
+        for (size_t i = 0; i < lists.size(); ++i) {
+            const auto text = rows->text(static_cast<int>(i) + 1);
+            if (!text) continue;
+            for (const auto& code : queryAccess::splitList(*text)) {
+                insert->reset();
+                if (!insert->bind(1, lists[i]) || !insert->bind(2, code) || !insert->bind(3, rowid) || !insert->run())
+                    return fail(error, insert->error());
+            }
+        }
+    }
+    if (rows->failed()) return fail(error, rows->error());
+    return runBound(db, "CREATE TABLE " + names + " (catList TEXT, catCode TEXT, PRIMARY KEY (catList, catCode)) WITHOUT ROWID", "", error) &&
+           runBound(db, "INSERT INTO " + names + " SELECT DISTINCT catList, catCode FROM " + codes, "", error);
+}
+
 }  // namespace
 
 fs::path indexPathFor(const fs::path& documents, const std::string& contentFile) {
@@ -87,6 +117,13 @@ const std::vector<std::string>& indexedTables(const std::string& contentFile) {
 bool hasNameIndex(const std::string& table) { return table == "poi"; }
 bool hasCategoryColumn(const std::string& table) { return table == "poi"; }
 
+const std::vector<std::string>& categoryLists(const std::string& table) {
+    static const std::vector<std::string> kPlaces{"eCat", "eFood"}, kEvents{"eCat"}, kNone;
+    if (table == "poi") return kPlaces;
+    if (table == "events") return kEvents;
+    return kNone;
+}
+
 std::string boxTable(const std::string& table) { return "box_" + table; }
 std::string nameTable(const std::string& table) { return "name_" + table; }
 std::string nearTable(const std::string& table) { return "near_" + table; }
@@ -96,6 +133,8 @@ std::int64_t bandOf(double lat) {
     // As SQLite's CAST: towards zero, and the same product; no latitude is near the bounds.
     return static_cast<std::int64_t>(std::clamp(lat * kBandsPerDegree, -1e15, 1e15));
 }
+std::string codeTable(const std::string& table) { return "codes_" + table; }
+std::string codeNamesTable(const std::string& table) { return "codeNames_" + table; }
 
 std::optional<std::string> identityOf(const fs::path& file) {
     struct stat st {};
@@ -175,6 +214,7 @@ bool build(const fs::path& contentFile, const fs::path& index, const std::functi
                     return false;
                 }
             }
+            if (!buildCodes(*db, table, error)) return false;
             if (progress) progress(static_cast<double>(++step) / static_cast<double>(steps));
             if (!buildNearTable(*db, table, src, error)) return false;
             if (progress) progress(static_cast<double>(++step) / static_cast<double>(steps));

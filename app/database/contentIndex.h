@@ -6,8 +6,11 @@
 // name, both keyed by the content row's rowid; a table of the list's columns laid out
 // by position serves the heads of the area lists. They only narrow the rows a query
 // looks at: the query keeps its own conditions, so its result is the same with or
-// without the index. The index records which file it was built from (inode, size,
-// modification time, which a rename keeps) and is ignored when that file changed.
+// without the index. Beside them, each category code of a row's category lists (a
+// piece of the comma-separated list) is listed with the row, so whether a scope holds a
+// category is one look-up of that code's rows. The index records which file it was
+// built from (inode, size, modification time, which a rename keeps) and is ignored when
+// that file changed.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,6 +31,9 @@ bool hasNameIndex(const std::string& table);
 // Whether the table's box index also holds each row's category list (column eCat), so a
 // box search can leave out the rows of other categories before any row is read.
 bool hasCategoryColumn(const std::string& table);
+// The table's comma-separated category lists whose codes the index lists (eCat, and
+// eFood for the places' food types); empty when none.
+const std::vector<std::string>& categoryLists(const std::string& table);
 
 // What identifies one version of a file: nothing when it is missing.
 std::optional<std::string> identityOf(const std::filesystem::path& file);
@@ -57,6 +63,11 @@ inline constexpr const char* kNearRowid = "nearRowid";
 std::string positionTable(const std::string& table);
 // The band of a latitude, as the index computes it: bands never decrease with latitude.
 std::int64_t bandOf(double lat);
+// The codes of a table: one entry (catList, catCode, catRow) per code of a row's list,
+// catList naming the list's column and catRow the row's rowid, keyed in that order.
+std::string codeTable(const std::string& table);
+// The distinct (catList, catCode) pairs of codeTable, for codes looked for by a part.
+std::string codeNamesTable(const std::string& table);
 
 // An FTS5 phrase that finds text anywhere in a trigram index; nothing when the text is
 // too short for trigrams (under three characters), where only a scan can answer.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/database/contentFields.h"
+#include "app/database/contentIndex.h"
 #include "app/database/queryAccess.h"
 #include "app/database/queryNearest.h"
 #include "app/libs/dateLib.h"
@@ -84,7 +85,48 @@ CategorySet categoriesOf(const std::vector<PoiRow>& rows, OptText PoiRow::*list,
     return set;
 }
 
+// Whether a row with the condition has the code in its list: the code's rows in the
+// index, each looked up until one has the condition.
+bool holdsCode(platform::Database& db, const char* table, const Condition& condition, const char* list,
+               const std::string& code, const std::string& letter) {
+    // A code kept from a theme's list holds its letter.
+    if (code.find(letter) == std::string::npos) return false;
+    const std::string codes = std::string(contentIndex::kSchema) + ".\"" + contentIndex::codeTable(table) + "\"";
+    Condition c;
+    c.where("c.catList = :catList AND c.catCode = :catCode").bind("catList", list).bind("catCode", code).andAlso(condition);
+    auto st = db.prepare("SELECT 1 FROM " + codes + " AS c CROSS JOIN \"" + table + "\" ON \"" + table +
+                         "\".rowid = c.catRow" + c.sql() + " LIMIT 1");
+    return st && c.bindTo(*st) && st->step();
+}
+
+// Whether a row with the condition has any code in its list (one that holds the letter).
+bool holdsAnyCode(platform::Database& db, const char* table, const Condition& condition, const Narrowing& narrowing,
+                  const char* list, const std::string& letter) {
+    // No code holds a comma: the list's pieces are cut at them.
+    if (letter.find(',') != std::string::npos) return false;
+    Condition c = condition;
+    if (letter.empty()) c.where(std::string("length(replace(\"") + list + "\", ',', '')) > 0");
+    else c.where(std::string("instr(\"") + list + "\", :anyLetter) > 0").bind("anyLetter", letter);
+    const Narrowed n = narrowed(db, c, table, narrowing);
+    auto st = db.prepare(std::string("SELECT 1 FROM \"") + table + "\"" + (n.wholeTable ? " NOT INDEXED" : "") +
+                         n.condition.sql() + " LIMIT 1");
+    return st && n.condition.bindTo(*st) && st->step();
+}
+
 }  // namespace
+
+// Where the rows of a theme query come from and what picks them.
+struct ThemeSource {
+    std::filesystem::path file;
+    const char* table = kPoiTable;
+    Condition condition;  // the scope, the theme or the date window, and the category asked
+    Narrowing narrowing;
+    bool events = false;
+    // The list the result's categories are read from, and the letter its kept codes hold.
+    OptText PoiRow::*list = &PoiRow::eCat;
+    const char* listColumn = "eCat";
+    std::string letter;
+};
 
 Query::Query(QueryContext context) : context_(context), connections_(context.folders.documents) {}
 Query::~Query() = default;
@@ -100,51 +142,112 @@ std::string Query::comingSunday() const {
     return dates.getDayofNextWeek("Sunday").value_or(dates.getCurrentDate());
 }
 
-ThematicResult Query::queryEvents(const ThematicQuery& q) const {
+std::optional<ThemeSource> Query::themeSource(const ThematicQuery& q, bool events) const {
+    ThemeSource source;
+    source.events = events;
+    source.file = context_.folders.documents / (events ? eventFilename : poiFilename);
+    source.table = events ? kEventsTable : kPoiTable;
+    source.condition = areaCondition(q);
+    source.narrowing = areaNarrowing(q);
+    if (events) {
+        auto window = eventsWindow(q.when);
+        if (!window) {
+            platform::consoleLog("queryEvents: no date window " + q.when.dump());
+            return std::nullopt;
+        }
+        source.condition.andAlso(*window);
+    } else {
+        const bool food = q.eType == kFoodTheme;
+        source.condition.andAlso(themeCondition(food ? kFoodTheme : q.eType));
+        if (food) {
+            source.list = &PoiRow::eFood;
+            source.listColumn = "eFood";
+        } else {
+            source.letter = q.eType;
+        }
+    }
+    if (!q.category.empty() && q.category != kAllCategories) {
+        // The lists' own test: the code anywhere in the text, letter case counting.
+        source.condition.where(std::string("instr(\"") + source.listColumn + "\", :listCode) > 0").bind("listCode", q.category);
+        source.narrowing.inList = CodeInList{source.listColumn, q.category};
+    }
+    return source;
+}
+
+std::optional<Condition> Query::eventsWindow(const nlohmann::json& when) const {
     const std::string now = today();
     const int year = std::stoi(now.substr(0, 4)), month = std::stoi(now.substr(5, 2));
-    Condition c = areaCondition(q);
-    if (q.when == "today") {
-        c.andAlso(dateCondition(now, now));
-    } else if (q.when == "thisWeek") {
-        c.andAlso(dateCondition(now, comingSunday()));
-    } else if (q.when == "thisMonth") {
-        // Day 31 of every month: dates compare as text, so it closes any month.
-        c.andAlso(dateCondition(now, monthDay(year, month, "31")));
-    } else if (auto m = windowMonth(q.when)) {
+    if (when == "today") return dateCondition(now, now);
+    if (when == "thisWeek") return dateCondition(now, comingSunday());
+    // Day 31 of every month: dates compare as text, so it closes any month.
+    if (when == "thisMonth") return dateCondition(now, monthDay(year, month, "31"));
+    if (auto m = windowMonth(when)) {
         int y = month <= *m ? year : year + 1;
-        c.andAlso(dateCondition(monthDay(y, *m, "01"), monthDay(y, *m, "31")));
-    } else {
-        platform::consoleLog("queryEvents: no date window " + q.when.dump());
-        return {};
+        return dateCondition(monthDay(y, *m, "01"), monthDay(y, *m, "31"));
     }
+    return std::nullopt;
+}
+
+ThematicResult Query::themeResult(const std::optional<ThemeSource>& source) const {
+    if (!source) return {};
     ThematicResult result;
-    result.rows = listRows(selectFrom(connections_, context_.folders.documents / eventFilename, kEventsTable, c,
-                                      contentFields::poiList(), areaNarrowing(q)),
-                           true);
-    result.categories = categoriesOf(result.rows, &PoiRow::eCat);
+    result.rows = listRows(selectFrom(connections_, source->file, source->table, source->condition, contentFields::poiList(),
+                                      source->narrowing),
+                           source->events);
+    result.categories = categoriesOf(result.rows, source->list, source->letter);
     return result;
 }
 
-ThematicResult Query::queryThematic(const ThematicQuery& q) const {
-    if (q.eType == kFoodTheme) return queryFoodType(q);
-    Condition c = areaCondition(q).andAlso(themeCondition(q.eType));
-    ThematicResult result;
-    result.rows = listRows(selectFrom(connections_, context_.folders.documents / poiFilename, kPoiTable, c,
-                                      contentFields::poiList(), areaNarrowing(q)),
-                           false);
-    result.categories = categoriesOf(result.rows, &PoiRow::eCat, q.eType);
-    return result;
-}
+ThematicResult Query::queryEvents(const ThematicQuery& q) const { return themeResult(themeSource(q, true)); }
+
+ThematicResult Query::queryThematic(const ThematicQuery& q) const { return themeResult(themeSource(q, false)); }
 
 ThematicResult Query::queryFoodType(const ThematicQuery& q) const {
-    Condition c = areaCondition(q).andAlso(themeCondition(kFoodTheme));
-    ThematicResult result;
-    result.rows = listRows(selectFrom(connections_, context_.folders.documents / poiFilename, kPoiTable, c,
-                                      contentFields::poiList(), areaNarrowing(q)),
-                           false);
-    result.categories = categoriesOf(result.rows, &PoiRow::eFood);
-    return result;
+    ThematicQuery food = q;
+    food.eType = kFoodTheme;
+    return queryThematic(food);
+}
+
+CategorySet Query::queryThematicCategories(const ThematicQuery& q, const std::vector<std::string>& codes) const {
+    ThematicQuery whole = q;
+    whole.category.clear();
+    const auto source = themeSource(whole, q.eType == "events");
+    if (!source) return {};
+    auto open = connections_.open(source->file);
+    if (!open.db) return {};
+    CategorySet found;
+    if (!open.indexed) {
+        // Without the index only the rows themselves tell.
+        const CategorySet all = themeResult(source).categories;
+        for (const auto& code : codes) {
+            if (all.count(code)) found.insert(code);
+        }
+        if (!all.empty()) found.insert(kAllCategories);
+        return found;
+    }
+    for (const auto& code : codes) {
+        if (holdsCode(*open.db, source->table, source->condition, source->listColumn, code, source->letter)) found.insert(code);
+    }
+    if (!found.empty() || holdsAnyCode(*open.db, source->table, source->condition, source->narrowing, source->listColumn,
+                                       source->letter)) {
+        found.insert(kAllCategories);
+    }
+    return found;
+}
+
+AroundMePage Query::queryThematicFirstPage(const ThematicQuery& q, std::size_t count) const {
+    if (q.queryWhere != "aroundMe") return {};
+    const auto source = themeSource(q, q.eType == "events");
+    if (!source) return {{}, true};
+    // The box index holds the places' category lists: a code of them narrows the page's boxes.
+    std::optional<std::string> code;
+    if (source->narrowing.inList && !source->events && source->list == &PoiRow::eCat) code = q.category;
+    NearestRows nearest = nearestRows(connections_, source->file, source->table, source->condition, code, context_.gpsLib,
+                                      q.latCenter, q.lonCenter, q.rayon, count);
+    AroundMePage page;
+    page.rows = listRows(std::move(nearest.rows), source->events);
+    page.whole = nearest.whole;
+    return page;
 }
 
 Condition Query::aroundMeEventsCondition(double lat, double lon, double radiusKm, const std::string& when) const {

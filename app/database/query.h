@@ -29,6 +29,7 @@ namespace valdoria {
 class GpsLib;
 struct Condition;
 class PropertyMgr;
+struct ThemeSource;
 
 // The parameters of queryEvents, queryThematic and queryFoodType.
 struct ThematicQuery {
@@ -39,6 +40,9 @@ struct ThematicQuery {
     std::string city;                     // the city scope's name
     std::optional<std::int64_t> regId;    // the region scope's id
     nlohmann::json when = "today";        // "today", "thisWeek", "thisMonth" or a month 1..12 (number or text)
+    // Only the rows a list of that code shows: its code in the row's category list (the
+    // food types for restaurants); "" or "wtd.all": every row.
+    std::string category;
 };
 
 struct ThematicResult {
@@ -98,6 +102,15 @@ public:
     ThematicResult queryEvents(const ThematicQuery& query) const;
     ThematicResult queryThematic(const ThematicQuery& query) const;
     ThematicResult queryFoodType(const ThematicQuery& query) const;
+    // Of the codes, those among the categories of the query's result (as the query above
+    // gives them, its category left out), and "wtd.all" when the result has any category.
+    // With the guide's index each code is one look-up among that code's rows, so no row
+    // of the result is read.
+    CategorySet queryThematicCategories(const ThematicQuery& query, const std::vector<std::string>& codes) const;
+    // The first count rows of the around-me query's result (queryEvents or queryThematic)
+    // sorted nearest its centre first (sortNearestFirst), found as queryAroundMeFirstPage
+    // finds its page. Only the around-me scope has a centre: in another one the page is empty.
+    AroundMePage queryThematicFirstPage(const ThematicQuery& query, std::size_t count) const;
     AroundMeResult queryAllAroundMe(double lat, double lon, double radiusKm, const std::string& when) const;
     // The first count rows of one list of queryAllAroundMe sorted nearest first
     // (sortNearestFirst): its places whose category list holds code (every place for an
@@ -154,6 +167,12 @@ private:
     struct Condition scopeCondition() const;
     // The box of that condition in the around-me scope of a restricted search, for the index.
     std::optional<struct BoundingBox> scopeBox(const std::string& mode) const;
+    // Where the rows of a theme query (of the events, or of the places) come from and what
+    // picks them; nothing for events without a date window.
+    std::optional<ThemeSource> themeSource(const ThematicQuery& query, bool events) const;
+    ThematicResult themeResult(const std::optional<ThemeSource>& source) const;
+    // The events' date window of a "when"; nothing for one the guide does not know.
+    std::optional<struct Condition> eventsWindow(const nlohmann::json& when) const;
     // The box of the around-me events, and today's window when asked.
     struct Condition aroundMeEventsCondition(double lat, double lon, double radiusKm, const std::string& when) const;
     // Today and the coming Sunday (today on a Sunday), "YYYY-MM-DD".

@@ -1,5 +1,7 @@
 #include "app/database/queryNarrowing.h"
 
+#include <algorithm>
+
 #include "app/database/contentIndex.h"
 
 namespace valdoria::queryAccess {
@@ -32,6 +34,22 @@ bool holdsMuchOf(platform::Database& db, const std::string& table, const Boundin
     return count->int64(0).value_or(0) >= share;
 }
 
+// The rows whose list holds the code, through the index's codes: a code holding the text
+// is a piece of the list holding it, since no piece holds a comma.
+bool narrowToCodes(Condition& out, const std::string& table, const CodeInList& inList) {
+    const auto& lists = contentIndex::categoryLists(table);
+    if (inList.code.empty() || inList.code.find(',') != std::string::npos ||
+        std::find(lists.begin(), lists.end(), inList.list) == lists.end())
+        return false;
+    const std::string schema = std::string(contentIndex::kSchema) + ".\"";
+    out.where("rowid IN (SELECT catRow FROM " + schema + contentIndex::codeTable(table) +
+              "\" WHERE catList = :ixList AND catCode IN (SELECT catCode FROM " + schema +
+              contentIndex::codeNamesTable(table) + "\" WHERE catList = :ixList AND instr(catCode, :ixListCode) > 0))")
+        .bind("ixList", inList.list)
+        .bind("ixListCode", inList.code);
+    return true;
+}
+
 }  // namespace
 
 Narrowed narrowed(platform::Database& db, const Condition& condition, std::string_view table, const Narrowing& narrowing) {
@@ -39,7 +57,8 @@ Narrowed narrowed(platform::Database& db, const Condition& condition, std::strin
     const std::string name(table);
     std::optional<std::string> phrase;
     if (narrowing.name && contentIndex::hasNameIndex(name)) phrase = contentIndex::namePhrase(*narrowing.name);
-    if (narrowing.box && !phrase) {
+    const bool byList = !phrase && narrowing.inList && narrowToCodes(out.condition, name, *narrowing.inList);
+    if (narrowing.box && !phrase && !byList) {
         if (holdsMuchOf(db, name, *narrowing.box)) {
             out.wholeTable = true;
         } else {

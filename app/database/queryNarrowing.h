@@ -12,12 +12,20 @@
 
 namespace valdoria::queryAccess {
 
+// A text that a row's category list holds: the column of the list and the text.
+struct CodeInList {
+    std::string list;
+    std::string code;
+};
+
 // What the index may narrow a query to: rows in a box, rows whose stripped name holds a text,
-// and with a box, rows whose category list holds a code.
+// with a box, rows whose category list holds a code, and rows whose list (one whose codes the
+// index lists) holds a text.
 struct Narrowing {
     std::optional<BoundingBox> box;
     std::optional<std::string> name;
     std::optional<std::string> code;
+    std::optional<CodeInList> inList = std::nullopt;
 };
 
 struct Narrowed {
@@ -26,7 +34,7 @@ struct Narrowed {
 };
 
 // The narrowed form of the condition for one table of db, which has the index attached.
-// A name narrows far more than a box, so with a name the box is left to the condition;
+// A name or a list's code narrows far more than a box, so with one the box is left to the condition;
 // a box that holds a quarter of the table's rows or more is not looked up row by row
 // (reading the table through is faster then).
 Narrowed narrowed(platform::Database& db, const Condition& condition, std::string_view table, const Narrowing& narrowing);

@@ -125,6 +125,10 @@ void WhatToDo::onCreateData(const json& createParams) {
 }
 
 void WhatToDo::clearItemTable() {
+    restTimer_.cancel();
+    restPending_ = false;
+    retired_.reset();
+    rowsKey_.reset();
     itemTable = std::make_shared<ItemTable>();
     catIdTable.clear();
     groupScreen2 = nullptr;
@@ -164,19 +168,72 @@ void WhatToDo::doQuery() {
         if (!gps.isOn) lat = lon = std::nullopt;
     }
     guide().statistics->exploreThematic(eType, where, scopeData);
-    ThematicResult result;
     if (eType == "events") {
         q.when = props.get("queryWhen", "today");
         guide().statistics->exploreThematic(eType, where, scopeData, q.when);
-        result = guide().query->queryEvents(q);
-    } else {
-        result = guide().query->queryThematic(q);
     }
-    catIdTable = std::move(result.categories);
-    *itemTable = std::move(result.rows);
+    catIdTable = guide().query->queryThematicCategories(q, themeCodes(eType));
+    query_ = std::move(q);
     curLat = lat;
     curLon = lon;
-    if (curLat) sortNearestFirst(*itemTable, gps, *curLat, curLon.value_or(0));
+}
+
+void WhatToDo::readCategoryRows(bool firstPage) {
+    const std::string key = currentCatKey.value_or(kAllCategories);
+    if (rowsKey_ == key) {
+        if (!firstPage) readRest();
+        return;
+    }
+    restTimer_.cancel();
+    restPending_ = false;
+    retired_ = std::move(itemTable);
+    itemTable = std::make_shared<ItemTable>();
+    rowsKey_ = key;
+    ThematicQuery q = query_;
+    q.category = key;
+    // The list of all is the whole theme: its first page is read first, the head of the
+    // list sorted from the scope's own centre. A category's rows come at once through the
+    // index's codes, which is quicker than growing boxes for a page of them.
+    if (firstPage && curLat && q.queryWhere == "aroundMe" && key == kAllCategories) {
+        AroundMePage page = guide().query->queryThematicFirstPage(q, ItemListView::kPageSize);
+        *itemTable = std::move(page.rows);
+        restPending_ = !page.whole;
+        if (!restPending_) retired_.reset();
+        return;
+    }
+    *itemTable = eType == "events" ? guide().query->queryEvents(q).rows : guide().query->queryThematic(q).rows;
+    if (curLat) sortNearestFirst(*itemTable, *guide().gpsLib, *curLat, curLon.value_or(0));
+    retired_.reset();
+}
+
+void WhatToDo::readRestAfterFrame() {
+    // A timer set by a touch runs in the turn of that touch, before its frame; one set by a
+    // timer runs at the next turn, after the frame. Two steps put the rest after the frame
+    // that shows the page either way.
+    restTimer_ = guide().sys().loop().setTimeout(0, [this] {
+        restTimer_ = guide().sys().loop().setTimeout(0, [this] { readRest(); });
+    });
+}
+
+std::vector<size_t> WhatToDo::readRest() {
+    restTimer_.cancel();
+    retired_.reset();
+    if (!restPending_ || !rowsKey_) return {};
+    restPending_ = false;
+    ThematicQuery q = query_;
+    q.category = *rowsKey_;
+    ItemTable whole = eType == "events" ? guide().query->queryEvents(q).rows : guide().query->queryThematic(q).rows;
+    if (curLat) sortNearestFirst(whole, *guide().gpsLib, *curLat, curLon.value_or(0));
+    ItemListView* list = list_.get();
+    if (list && list->listParams().itemTable == itemTable) {
+        if (auto moved = list->continueWith(std::move(whole))) return *moved;
+        // The content changed between the two reads: the list is drawn again from the whole.
+        *itemTable = std::move(whole);
+        onBuildScreen2(false);
+        return {};
+    }
+    *itemTable = std::move(whole);
+    return {};
 }
 
 std::vector<CategoryTile> WhatToDo::orderedTiles() const {
@@ -463,7 +520,9 @@ void WhatToDo::onBuildScreen2(bool slideIn) {
 
     displayTitleScreen2();
     const bool mapShown = map_->isMapDisplayed();
-    if (!mapShown && !autoRecreateMap) {
+    const bool listShown = !mapShown && !autoRecreateMap;
+    readCategoryRows(listShown);
+    if (listShown) {
         guide().statistics->visitThematic(*currentCatKey, "list");
         groupScreen2List = display.newGroup(groupScreen2);
         ItemListParams lp;
@@ -485,6 +544,7 @@ void WhatToDo::onBuildScreen2(bool slideIn) {
             list_ = platform::WeakRef<ItemListView>(guide().renderLists->managePOIList(std::move(lp)));
         }
         if (list_) list_->name = "whatToDo.list";
+        if (restPending_) readRestAfterFrame();
     } else if (!mapShown) {
         guide().statistics->visitThematic(*currentCatKey, "map");
         showMap();
@@ -522,6 +582,8 @@ void WhatToDo::refreshPins() {
 }
 
 void WhatToDo::showMap() {
+    // The pins are the whole list's.
+    readCategoryRows(false);
     UiLib& ui = *guide().uiLib;
     auto& display = guide().sys().display();
     const double top = ui.viewY + 2;
@@ -554,6 +616,11 @@ void WhatToDo::toggleMap() {
 }
 
 void WhatToDo::onRowTouch(size_t position) {
+    // A row of the first page: where it stands in the whole list.
+    if (restPending_) {
+        const std::vector<size_t> moved = readRest();
+        if (position >= 1 && position <= moved.size()) position = moved[position - 1];
+    }
     displayItemRef = position;
     onBuildPOIUI(true);
 }

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "app/database/contentRows.h"
+#include "app/database/query.h"
 #include "app/maps/map.h"
 #include "app/render/itemBars.h"
 #include "app/render/renderLists.h"
 #include "app/screens/Screen.h"
 #include "app/screens/tripParents.h"
+#include "platform/core/Handle.h"
 
 namespace platform {
 class ScrollView;
@@ -48,7 +50,10 @@ public:
     // --- Fields, kept while the screen lives.
     std::string eType, titleId;
     std::optional<std::string> addToTrip;
+    // The rows of the category last opened (nearest first when there is a centre); read
+    // when its list or map is built, not with the tiles.
     std::shared_ptr<ItemTable> itemTable = std::make_shared<ItemTable>();
+    // The theme's codes that its result holds, and "wtd.all" when it holds any: the enabled tiles.
     CategorySet catIdTable;
     std::optional<double> curLat, curLon;
     std::optional<int> regId;
@@ -68,8 +73,17 @@ public:
     void returnToPreviousScene() override;
 
     // --- Own steps.
+    // The tiles' enabled set of the scope; no row is read.
     void doQuery();
     void clearItemTable();
+    // The rows of the current category into itemTable, unless it holds them already; with
+    // firstPage, for the list of all in the around-me scope, only its first page while the
+    // rest waits (readRest).
+    void readCategoryRows(bool firstPage);
+    // The rest of a category whose first page alone was read, put under the list's drawn
+    // rows. Per position of the page (from 1), its position in the whole table.
+    std::vector<size_t> readRest();
+    bool restPending() const { return restPending_; }
     bool onDisplayNoGps();
     void onBuildScreen1();
     void displayTitleScreen2();
@@ -108,6 +122,7 @@ private:
     void showMap();
     void refreshPins();
     void drawTiles(platform::ScrollView* view, double width);
+    void readRestAfterFrame();
     void drawHotelBooking(double width);
     void slide(platform::Group* group, double toX);
     double fifth() const;
@@ -119,6 +134,14 @@ private:
     // Per pin number (from 1), the item's position in itemTable.
     std::vector<size_t> pinPositions_;
     std::unique_ptr<ScreenMap> map_;
+    // The query of the scope, its category left to each list.
+    ThematicQuery query_;
+    // The category whose rows itemTable holds.
+    std::optional<std::string> rowsKey_;
+    platform::Handle restTimer_;
+    bool restPending_ = false;
+    // The rows read before, freed with the rest: freeing thousands of rows would delay the page.
+    std::shared_ptr<ItemTable> retired_;
 };
 
 }  // namespace valdoria

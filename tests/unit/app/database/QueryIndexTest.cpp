@@ -335,6 +335,86 @@ TEST_P(QueryIndexDamageTest, AnAroundMeFirstPageFromTheIndexHoldsTheContentsOwnV
     }
 }
 
+// The theme browser reads its tiles' enabled set by one look-up per code and a category's
+// rows only when its list opens, with its first page first around me. Each equals what
+// the whole theme result gives: its categories among the tiles' codes (and "wtd.all" when
+// it has any), its rows that a list of the code shows, in the same order, and the head of
+// those sorted nearest first. With the index and, at scale 1, without it.
+TEST_P(QueryIndexTest, ATilesCategoriesAndListsEqualThoseOfTheWholeThemeResult) {
+    buildIndexes();
+    const bool large = GetParam() > 1;
+    const size_t page = valdoria::ItemListView::kPageSize;
+    struct Theme {
+        std::string letter;
+        std::vector<std::string> codes;
+    };
+    // A theme's tile codes, and one no row holds.
+    const auto theme = [](const std::string& letter, const char* first, int from, int to) {
+        Theme t{letter, {}};
+        for (int n = from; n <= to; ++n) t.codes.push_back(first + std::to_string(n));
+        t.codes.push_back(std::string(first) + "77");
+        return t;
+    };
+    std::vector<Theme> themes = {theme("v", "v", 10, 20), theme("r", "q", 10, 26), theme("events", "k", 10, 24)};
+    if (!large) themes.insert(themes.end(), {theme("n", "n", 10, 28), theme("h", "h", 10, 18), theme("s", "s", 10, 14)});
+    int lists = 0, paged = 0;
+    for (bool indexed : {true, false}) {
+        if (large && !indexed) continue;
+        query->useContentIndexes(indexed);
+        for (const Theme& t : themes) {
+            const bool events = t.letter == "events";
+            const std::vector<nlohmann::json> windows =
+                events ? std::vector<nlohmann::json>{"today", "thisWeek", "thisMonth", 7, "12"} : std::vector<nlohmann::json>{"today"};
+            for (const auto& when : windows) {
+                if (large && events && when != "today" && when != 7) continue;
+                for (auto [where, km] : {std::pair{"aroundMe", 100.0}, {"aroundMe", 10.0}, {"aroundMe", 0.5}, {"city", 0.0}, {"region", 0.0}}) {
+                    ThematicQuery q = area(where, km, t.letter, when);
+                    const std::string what = t.letter + " " + where + " " + std::to_string(km) + " " + when.dump() +
+                                             (indexed ? " indexed" : "");
+                    valdoria::ThematicResult whole = events ? query->queryEvents(q) : query->queryThematic(q);
+                    valdoria::CategorySet expected;
+                    for (const auto& code : t.codes)
+                        if (whole.categories.count(code)) expected.insert(code);
+                    if (!whole.categories.empty()) expected.insert(valdoria::kAllCategories);
+                    EXPECT_EQ(query->queryThematicCategories(q, t.codes), expected) << what;
+
+                    const bool aroundMe = std::string(where) == "aroundMe";
+                    if (aroundMe) valdoria::sortNearestFirst(whole.rows, *gps, kCentreLat, kCentreLon);
+                    // Every enabled code (at scale 20 a few), an absent one and the list of all.
+                    std::vector<std::string> keys = {valdoria::kAllCategories, t.codes.back()};
+                    for (const auto& code : expected) {
+                        if (code != valdoria::kAllCategories && (!large || keys.size() < 5)) keys.push_back(code);
+                    }
+                    for (const auto& key : keys) {
+                        valdoria::ItemListParams filter;
+                        if (events || key != valdoria::kAllCategories) filter.catKey = key;
+                        filter.eType = t.letter;
+                        const auto kind = events ? valdoria::ItemListView::Kind::Events : valdoria::ItemListView::Kind::Places;
+                        std::vector<PoiRow> shown;
+                        for (const PoiRow& row : whole.rows)
+                            if (valdoria::RenderLists::passesFilter(kind, filter, row)) shown.push_back(row);
+                        ThematicQuery one = q;
+                        one.category = key;
+                        std::vector<PoiRow> read = (events ? query->queryEvents(one) : query->queryThematic(one)).rows;
+                        if (aroundMe) valdoria::sortNearestFirst(read, *gps, kCentreLat, kCentreLon);
+                        EXPECT_EQ(ids(read), ids(shown)) << what << " " << key;
+                        EXPECT_TRUE(read == shown) << what << " " << key;
+                        ++lists;
+                        if (!aroundMe) continue;
+                        const valdoria::AroundMePage first = query->queryThematicFirstPage(one, page);
+                        const std::vector<PoiRow> head(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(std::min(page, shown.size())));
+                        EXPECT_EQ(ids(first.rows), ids(head)) << what << " " << key << ", first page of " << shown.size();
+                        EXPECT_TRUE(!first.whole || shown.size() <= page) << what << " " << key;
+                        paged += shown.size() > page;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(lists, 50);
+    EXPECT_GT(paged, 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, QueryIndexTest, ::testing::Values(1, 20),
                          [](const auto& info) { return "scale" + std::to_string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Scales, QueryIndexDamageTest, ::testing::Values(1),

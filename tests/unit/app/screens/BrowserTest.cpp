@@ -124,6 +124,43 @@ TEST_F(BrowserTest, ACategoryListsItsRowsFortyNineAPageAndTheShowMoreRowAddsTheN
     }
 }
 
+// The list of all draws its first page before the rest of the theme is read: the rest comes
+// at a later turn of the loop under the drawn rows, and a row touched before then opens
+// the item that row shows.
+TEST_F(BrowserTest, TheListOfAllDrawsItsFirstPageThenTheRestUnderIt) {
+    boot(Boot().in("en"));
+    fix();
+    for (bool touchFirst : {false, true}) {
+        SCOPED_TRACE(touchFirst);
+        open("v", "home.visitePatrimoine");
+        valdoria::WhatToDo& b = *browser();
+        b.currentCatKey = valdoria::kAllCategories;
+        b.onBuildScreen2(true);
+        ASSERT_TRUE(b.restPending());
+        EXPECT_EQ(b.itemTable->size(), valdoria::ItemListView::kPageSize);
+        const Texts page = rowIds();
+        ASSERT_EQ(page.size(), valdoria::ItemListView::kPageSize);
+        if (touchFirst) {
+            b.listView()->listParams().onRowTouch(3);
+            EXPECT_FALSE(b.restPending());
+            ASSERT_TRUE(b.displayItemRef);
+            EXPECT_EQ((*b.itemTable)[*b.displayItemRef - 1].id, page[2]);
+        }
+        settle();
+        EXPECT_FALSE(b.restPending());
+        EXPECT_GT(b.itemTable->size(), 2 * valdoria::ItemListView::kPageSize);
+        EXPECT_EQ(rowIds(), page) << "the drawn rows stay";
+        for (size_t i = 0; i < page.size(); ++i) EXPECT_EQ((*b.itemTable)[i].id, page[i]) << "the head of the whole list";
+        driver->back();
+        settle();
+        if (touchFirst) {
+            driver->back();
+            settle();
+        }
+        back();
+    }
+}
+
 TEST_F(BrowserTest, ACategoryTileListsOnlyTheRowsOfItsCode) {
     boot(Boot().in("fr"));
     fix();
@@ -134,11 +171,16 @@ TEST_F(BrowserTest, ACategoryTileListsOnlyTheRowsOfItsCode) {
         ASSERT_FALSE(b.catIdTable.empty());
         const std::string key = firstCode(b.catIdTable);
         tapCategory(key);
+        valdoria::ThematicQuery q;
+        q.eType = theme;
+        q.latCenter = kLat;
+        q.lonCenter = kLon;
         size_t matching = 0;
-        for (const auto& row : *b.itemTable) {
+        for (const auto& row : guide().query->queryThematic(q).rows) {
             const auto& list = column == "eCat" ? row.eCat : row.eFood;
             if (list && list->find(key) != std::string::npos) ++matching;
         }
+        EXPECT_EQ(b.itemTable->size(), matching);
         EXPECT_EQ(rowIds().size(), std::min(matching, valdoria::ItemListView::kPageSize));
         for (const auto& id : rowIds()) {
             auto it = std::find_if(b.itemTable->begin(), b.itemTable->end(), [&](auto& r) { return r.id == id; });
@@ -176,8 +218,14 @@ TEST_F(BrowserTest, TheRowsFollowTheScope) {
         if (c.settings.contains("queryRegId")) q.regId = c.settings["queryRegId"].get<int>();
         const auto expected = guide().query->queryThematic(q);
         ASSERT_FALSE(expected.rows.empty());
+        // The tiles' codes of the result enable theirs; the rows are read when a list opens.
+        valdoria::CategorySet tileCodes;
+        for (const auto& code : valdoria::WhatToDo::themeCodes("h"))
+            if (expected.categories.count(code)) tileCodes.insert(code);
+        tileCodes.insert(valdoria::kAllCategories);
+        EXPECT_EQ(browser()->catIdTable, tileCodes);
+        tapCategory(valdoria::kAllCategories);
         EXPECT_EQ(idsOf(*browser()->itemTable), idsOf(expected.rows));
-        EXPECT_EQ(browser()->catIdTable, expected.categories);
         if (std::string(c.name) == "region") {
             // Without a fix: the database order and no distances.
             EXPECT_FALSE(browser()->curLat);
@@ -208,8 +256,10 @@ TEST_F(BrowserTest, TheEventsFollowTheDateWindow) {
         q.latCenter = kLat;
         q.lonCenter = kLon;
         q.when = when;
-        EXPECT_EQ(idsOf(*browser()->itemTable), idsOf(guide().query->queryEvents(q).rows));
         EXPECT_EQ(browser()->displayPage, 1);
+        tapCategory(valdoria::kAllCategories);
+        EXPECT_EQ(idsOf(*browser()->itemTable), idsOf(guide().query->queryEvents(q).rows));
+        back();
     }
     EXPECT_GT(browser()->itemTable->size(), 0u);
 }

@@ -67,7 +67,11 @@ TEST_F(DateWindowTest, EachRowStoresItsWindowAndTheBrowserShowsItsEvents) {
         choose(c.row);
         EXPECT_EQ(setting("queryWhen"), c.stored);
         EXPECT_GT(queries(), before) << "queried again";
+        // Every event of the window in the list of all.
+        tapIn(WhatToDo::kSceneName, "whatToDo.tile.wtd.all");
         EXPECT_EQ(static_cast<long>(browser()->itemTable->size()), shellEvents(c.from, c.to));
+        ASSERT_TRUE(driver->back());
+        settle();
         // The location bar names the window.
         const std::string label = c.row == 2   ? text("events.thisWeek")
                                   : c.row == 3 ? text("events.thisMonth")
