@@ -60,6 +60,12 @@ std::unique_ptr<platform::Driver> bootGuide() {
     return driver;
 }
 
+// One guide for the whole run (its boot copies and indexes 50 MB); each benchmark leaves it on home.
+platform::Driver& sharedGuide() {
+    static auto driver = bootGuide();
+    return *driver;
+}
+
 valdoria::WhatToDo* browser(platform::Driver& d) {
     return dynamic_cast<valdoria::WhatToDo*>(d.system().scenes().getScene(valdoria::WhatToDo::kSceneName));
 }
@@ -80,7 +86,7 @@ const platform::DisplayObject* findNamed(const platform::Group& group, const std
 
 // Home tile to the browser's first frame: the theme's query, the sort, the tiles, the drawing.
 void BM_OpenThemeToFirstFrame(benchmark::State& state) {
-    auto driver = bootGuide();
+    platform::Driver* driver = &sharedGuide();
     std::vector<double> times;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -103,7 +109,7 @@ BENCHMARK(BM_OpenThemeToFirstFrame)->UseManualTime()->Iterations(15)->Unit(bench
 // A tile's work (as its callback runs it: the list pane built with its first page of
 // rows) up to the first drawn frame of the list; the rest is read after it, untimed.
 void timeTileToFirstList(benchmark::State& state, const std::string& code) {
-    auto driver = bootGuide();
+    platform::Driver* driver = &sharedGuide();
     openTheme(*driver);
     driver->idle();
     std::vector<double> times;
@@ -128,6 +134,8 @@ void timeTileToFirstList(benchmark::State& state, const std::string& code) {
         driver->idle();
         state.ResumeTiming();
     }
+    driver->back();
+    driver->idle();
     benchruns::reportMedian(state, times);
 }
 
@@ -139,7 +147,7 @@ BENCHMARK(BM_CategoryTileToFirstList)->UseManualTime()->Iterations(15)->Unit(ben
 
 // Frame time while a list of more than 1,000 rows glides after a flick.
 void BM_FlickFrame(benchmark::State& state) {
-    auto driver = bootGuide();
+    platform::Driver* driver = &sharedGuide();
     openTheme(*driver);
     driver->idle();
     valdoria::WhatToDo* b = browser(*driver);
@@ -169,6 +177,11 @@ void BM_FlickFrame(benchmark::State& state) {
         const double ms = msSince(start);
         times.push_back(ms);
         state.SetIterationTime(ms / 1000);
+    }
+    driver->idle();
+    for (int page = 0; page < 2; ++page) {
+        driver->back();
+        driver->idle();
     }
     benchruns::reportMedian(state, times);
 }
