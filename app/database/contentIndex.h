@@ -44,7 +44,7 @@ bool build(const std::filesystem::path& contentFile, const std::filesystem::path
            const std::function<void(double)>& progress, std::string* error);
 
 // The index's own layout, recorded beside the source: an index of another layout is unused.
-inline constexpr const char* kLayout = "4";
+inline constexpr const char* kLayout = "5";
 
 // The SQL names of one table's indexes, in a database attached as kSchema.
 inline constexpr const char* kSchema = "contentIndex";
