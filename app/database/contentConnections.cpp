@@ -15,7 +15,7 @@ ContentConnections::Open ContentConnections::open(const fs::path& file) {
     auto identity = contentIndex::identityOf(file);
     auto found = entries_.find(file);
     if (found != entries_.end() && identity && found->second.identity == *identity) {
-        return {&found->second.db, found->second.indexed};
+        return {&found->second.db, found->second.indexed, &found->second.statements};
     }
     if (found != entries_.end()) entries_.erase(found);
     if (!identity) return {};
@@ -28,9 +28,9 @@ ContentConnections::Open ContentConnections::open(const fs::path& file) {
     // Pages read through a map of the file instead of a copy per read: a box's rows lie
     // all over a large file, and the file never changes under a connection.
     db->exec(kMapSize);
-    auto [it, added] = entries_.emplace(file, Entry{*identity, std::move(*db), false});
+    auto [it, added] = entries_.emplace(file, Entry{*identity, std::move(*db), false, {}});
     it->second.indexed = indexesUsed_ && attachIndex(it->second, file);
-    return {&it->second.db, it->second.indexed};
+    return {&it->second.db, it->second.indexed, &it->second.statements};
 }
 
 void ContentConnections::setIndexesUsed(bool used) {

@@ -17,9 +17,12 @@ class ContentConnections {
 public:
     explicit ContentConnections(std::filesystem::path documents) : documents_(std::move(documents)) {}
 
+    // Statements kept with a connection, by their SQL, for the queries a screen runs at every turn.
+    using Statements = std::map<std::string, platform::Statement, std::less<>>;
     struct Open {
         platform::Database* db = nullptr;  // nullptr: the file is missing or will not open
         bool indexed = false;              // the guide's index is attached as contentIndex::kSchema
+        Statements* statements = nullptr;  // with db: go with the connection
     };
     // The connection to a file; a file outside the documents folder is opened too, but never indexed.
     Open open(const std::filesystem::path& file);
@@ -31,6 +34,7 @@ private:
         std::string identity;
         platform::Database db;
         bool indexed = false;
+        Statements statements;  // after db: they go before it
     };
     bool attachIndex(Entry& entry, const std::filesystem::path& file);
 

@@ -23,9 +23,29 @@ struct Keyed {
     std::size_t at;
 };
 
-bool indexHasTable(platform::Database& db, const std::string& name) {
-    auto st = db.prepare(std::string("SELECT 1 FROM ") + contentIndex::kSchema + ".sqlite_schema WHERE type = 'table' AND name = ?1");
-    return st && st->bind(1, name) && st->step();
+// The connection's kept statement of that SQL, ready to be bound; nullptr when it will not prepare.
+platform::Statement* kept(const ContentConnections::Open& open, const std::string& sql) {
+    auto found = open.statements->find(sql);
+    if (found != open.statements->end()) {
+        found->second.reset();
+        return &found->second;
+    }
+    std::string why;
+    auto st = open.db->prepare(sql, &why);
+    if (!st) {
+        platform::consoleLog("cannot prepare a query of the content index: " + why);
+        return nullptr;
+    }
+    return &open.statements->emplace(sql, std::move(*st)).first->second;
+}
+
+bool indexHasTable(const ContentConnections::Open& open, const std::string& name) {
+    platform::Statement* st =
+        kept(open, std::string("SELECT 1 FROM ") + contentIndex::kSchema + ".sqlite_schema WHERE type = 'table' AND name = ?1");
+    const bool has = st && st->bind(1, name) && st->step();
+    // Not left running: a statement in the middle of its rows keeps a read transaction open.
+    if (st) st->reset();
+    return has;
 }
 
 std::string indexTable(const std::string& name) { return std::string(contentIndex::kSchema) + ".\"" + name + "\""; }
@@ -38,8 +58,7 @@ bool nearerFirst(const Keyed& a, const Keyed& b) { return a.km < b.km || (a.km =
 // one statement.
 class NearReader {
 public:
-    NearReader(platform::Database& db, std::string_view table)
-        : db_(db), table_(table), columns_(readColumns(db, table, contentFields::poiList())) {}
+    NearReader(const ContentConnections::Open& open, std::string_view table) : open_(open), table_(table) {}
 
     // Each row's content rowid goes to rowids.
     std::optional<std::vector<PoiRow>> select(const Condition& condition, const BoundingBox& box,
@@ -54,35 +73,26 @@ public:
             .bind("nearIxLonMin", box.lonMin)
             .bind("nearIxLonMax", box.lonMax);
         near.andAlso(condition);
-        const std::string sql = "SELECT " + std::string(contentIndex::kNearRowid) + ", " + columns_ + " FROM " +
-                                std::string(contentIndex::kSchema) + ".\"" + contentIndex::nearTable(table_) + "\"" +
-                                near.sql();
-        std::string why;
-        if (!st_ || sql != sql_) {
-            st_ = db_.prepare(sql, &why);
-            sql_ = sql;
-        } else {
-            st_->reset();
-        }
-        if (!st_ || !near.bindTo(*st_)) {
-            platform::consoleLog("query on " + table_ + " failed: " + (st_ ? st_->error() : why));
-            st_.reset();
+        // The table holds the list's columns that the content has, and the band and rowid beside them.
+        platform::Statement* st = kept(open_, "SELECT * FROM " + indexTable(contentIndex::nearTable(table_)) + near.sql());
+        if (!st || !near.bindTo(*st)) {
+            platform::consoleLog("query on " + table_ + " failed" + (st ? ": " + st->error() : std::string()));
             return std::nullopt;
         }
-        RowReader<PoiRow> reader(*st_, contentFields::poiList());
+        const int rowid = st->columnIndex(contentIndex::kNearRowid).value_or(0);
+        RowReader<PoiRow> reader(*st, contentFields::poiList());
         std::vector<PoiRow> rows;
-        while (st_->step()) {
-            rowids.push_back(st_->int64(0).value_or(0));
-            rows.push_back(reader.read(*st_));
+        while (st->step()) {
+            rowids.push_back(st->int64(rowid).value_or(0));
+            rows.push_back(reader.read(*st));
         }
-        if (st_->failed()) platform::consoleLog("query on " + table_ + " failed: " + st_->error());
+        if (st->failed()) platform::consoleLog("query on " + table_ + " failed: " + st->error());
         return rows;
     }
 
 private:
-    platform::Database& db_;
-    std::string table_, columns_, sql_;
-    std::optional<platform::Statement> st_;
+    const ContentConnections::Open& open_;
+    std::string table_;
 };
 
 }  // namespace
@@ -106,7 +116,7 @@ NearestRows nearestRows(ContentConnections& connections, const std::filesystem::
     const auto open = connections.open(file);
     if (!open.db) return out;
     std::optional<NearReader> near;
-    if (open.indexed && indexHasTable(*open.db, contentIndex::nearTable(std::string(table)))) near.emplace(*open.db, table);
+    if (open.indexed && indexHasTable(open, contentIndex::nearTable(std::string(table)))) near.emplace(open, table);
     double km = std::min(radiusKm, kFirstRadiusKm);
     while (true) {
         const bool last = km >= radiusKm;
@@ -153,7 +163,7 @@ std::optional<NearestRows> nearestNamed(ContentConnections& connections, const s
     const auto open = connections.open(file);
     const std::string name(table);
     if (!open.db || !open.indexed || !contentIndex::hasNameIndex(name) ||
-        !indexHasTable(*open.db, contentIndex::positionTable(name))) {
+        !indexHasTable(open, contentIndex::positionTable(name))) {
         return std::nullopt;
     }
     platform::Database& db = *open.db;
@@ -164,9 +174,10 @@ std::optional<NearestRows> nearestNamed(ContentConnections& connections, const s
     }
     // Every row the phrase finds, ranked as the whole list sorts it: by distance, then in
     // the order the content gives (its rowids).
-    auto ranking = db.prepare("SELECT rowid, lat, lon FROM " + indexTable(contentIndex::positionTable(name)) +
-                              " WHERE rowid IN (SELECT rowid FROM " + indexTable(contentIndex::nameTable(name)) + " WHERE \"" +
-                              contentIndex::nameTable(name) + "\" MATCH ?1)");
+    platform::Statement* ranking =
+        kept(open, "SELECT rowid, lat, lon FROM " + indexTable(contentIndex::positionTable(name)) +
+                       " WHERE rowid IN (SELECT rowid FROM " + indexTable(contentIndex::nameTable(name)) + " WHERE \"" +
+                       contentIndex::nameTable(name) + "\" MATCH ?1)");
     if (!ranking || !ranking->bind(1, phrase)) return std::nullopt;
     std::vector<Keyed> ranked;
     while (ranking->step()) {
