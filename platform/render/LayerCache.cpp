@@ -99,7 +99,7 @@ std::optional<DrawnLeaf> LayerCache::layerLeaf(const Group& group, const Matrix&
     const PixelBox window{frame.x0 - ix, frame.y0 - iy, frame.x1 - ix, frame.y1 - iy};
     if (!bringUpToDate(layer, group, window)) return std::nullopt;
     if (!faded && layer.check == Check::Unknown) {
-        layer.check = layer.shown.empty() || alikeOverWhite(layer, group, {layer.shown}) ? Check::Alike : Check::Differs;
+        layer.check = alikeOverWhite(layer, group, nullptr) ? Check::Alike : Check::Differs;
     }
     if (!faded && layer.check == Check::Differs) {
         // Placing it would blend what lies beneath otherwise than drawing does.
@@ -151,49 +151,47 @@ bool LayerCache::bringUpToDate(Layer& layer, const Group& group, const PixelBox&
     }
     std::erase_if(leaves_, [](const DrawnLeaf& leaf) { return leaf.box.empty(); });
 
+    bool whole = !layer.pixels;
     std::vector<PixelBox> boxes;
-    const bool fresh = !layer.pixels;
-    if (fresh) {
+    if (whole) {
         if (bytes_ + bytesOf(box) > budget_) return false;
         layer.box = box;
         layer.pixels.emplace(box.x1 - box.x0, box.y1 - box.y0);
         bytes_ += bytesOf(box);
-        if (!shown.empty()) boxes.push_back(shown);
     } else {
         std::vector<PixelBox> cameIntoView;
         subtract(shown, layer.shown, cameIntoView);
-        const std::vector<PixelBox>& damage = damageFinder_.between(layer.drawn, leaves_, shown, cameIntoView);
+        boxes = damageFinder_.between(layer.drawn, leaves_, shown, cameIntoView);
         long area = 0;
-        for (const PixelBox& b : damage) area += b.area();
-        if (static_cast<double>(area) > kFullRedrawShare * static_cast<double>(shown.area())) {
-            boxes.assign(1, shown);
-        } else {
-            boxes = damage;
-        }
+        for (const PixelBox& b : boxes) area += b.area();
+        whole = static_cast<double>(area) > kFullRedrawShare * static_cast<double>(shown.area());
     }
     std::swap(layer.drawn, leaves_);
     layer.shown = shown;
-    if (boxes.empty()) return true;
-    paint_(group, layer.m, *layer.pixels, box.x0, box.y0, shown, kTransparent, &boxes);
+    if (!whole && boxes.empty()) return true;
+    paint_(group, layer.m, *layer.pixels, box.x0, box.y0, shown, kTransparent, whole ? nullptr : &boxes);
     layer.version = ++versions_;
-    if (boxes.size() == 1 && boxes[0] == shown) {
+    if (whole) {
         layer.check = Check::Unknown;
-    } else if (layer.check == Check::Alike && !alikeOverWhite(layer, group, boxes)) {
+    } else if (layer.check == Check::Alike && !alikeOverWhite(layer, group, &boxes)) {
         layer.check = Check::Differs;
     }
     return true;
 }
 
-bool LayerCache::alikeOverWhite(Layer& layer, const Group& group, const std::vector<PixelBox>& boxes) {
+bool LayerCache::alikeOverWhite(Layer& layer, const Group& group, const std::vector<PixelBox>* boxes) {
     // The white drawing covers the surfaces the boxes were drawn on, so that each
     // is drawn as it was over transparency.
-    PixelBox area;
-    for (const PixelBox& b : boxes) area = area.united(b);
-    area = PixelBox{area.x0 - edgeMargin_, area.y0 - edgeMargin_, area.x1 + edgeMargin_, area.y1 + edgeMargin_}
-               .intersected(layer.shown);
+    PixelBox area = layer.shown;
+    if (boxes) {
+        area = {};
+        for (const PixelBox& b : *boxes) area = area.united(b);
+        area = PixelBox{area.x0 - edgeMargin_, area.y0 - edgeMargin_, area.x1 + edgeMargin_, area.y1 + edgeMargin_}
+                   .intersected(layer.shown);
+    }
     if (area.empty()) return true;
     Frame white(area.x1 - area.x0, area.y1 - area.y0);
-    paint_(group, layer.m, white, area.x0, area.y0, layer.shown, kWhite, &boxes);
+    paint_(group, layer.m, white, area.x0, area.y0, layer.shown, kWhite, boxes);
     const Frame& clear = *layer.pixels;
     auto alike = [&](const PixelBox& b) {
         for (int y = b.y0; y < b.y1; ++y) {
@@ -205,7 +203,8 @@ bool LayerCache::alikeOverWhite(Layer& layer, const Group& group, const std::vec
         }
         return true;
     };
-    return std::all_of(boxes.begin(), boxes.end(), [&](const PixelBox& b) { return alike(b.intersected(area)); });
+    if (!boxes) return alike(area);
+    return std::all_of(boxes->begin(), boxes->end(), [&](const PixelBox& b) { return alike(b.intersected(area)); });
 }
 
 }  // namespace platform

@@ -37,9 +37,9 @@ class PangoTextEngine;
 class LayerCache : public LayerLeaves {
 public:
     // Draws group's children at transform m and full opacity into target, whose
-    // pixel (0, 0) is the drawing's pixel (atX, atY), over background; only inside
-    // boxes (the drawing's pixels) when they are given. The drawing is cut at edges,
-    // as a whole drawing on a surface of that box would be.
+    // pixel (0, 0) is the drawing's pixel (atX, atY), over background: all of edges
+    // (the drawing's pixels), or only inside boxes when they are given. The drawing
+    // is cut at edges, as a whole drawing on a surface of that box would be.
     using Painter = std::function<void(const Group& group, const Matrix& m, Frame& target, int atX, int atY,
                                        const PixelBox& edges, Color background, const std::vector<PixelBox>* boxes)>;
 
@@ -88,8 +88,9 @@ private:
     // Draws what changed or came into view since the layer was drawn, or all it
     // shows of the group through window (the frame, in m's pixels); false when it cannot.
     bool bringUpToDate(Layer& layer, const Group& group, const PixelBox& window);
-    // Whether the pixels of boxes, as last drawn, come out alike over a white background.
-    bool alikeOverWhite(Layer& layer, const Group& group, const std::vector<PixelBox>& boxes);
+    // Whether the pixels of boxes (all it shows when nullptr), as last drawn, come out
+    // alike over a white background.
+    bool alikeOverWhite(Layer& layer, const Group& group, const std::vector<PixelBox>* boxes);
     void release(Layer& layer);
 
     PangoTextEngine& text_;

@@ -110,10 +110,16 @@ void Renderer::paint(Frame& target, int atX, int atY, const PixelBox& edges, Col
         cairo_destroy(cr);
         cairo_surface_flush(surface);
     };
+    const PixelBox into{atX, atY, atX + target.width, atY + target.height};
     if (!boxes) {
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(target.data(), CAIRO_FORMAT_ARGB32, target.width,
-                                                                       target.height, target.stride);
-        cairo_surface_set_device_offset(surface, -atX, -atY);
+        // All of edges, drawn in place: the surface is target's own pixels within edges.
+        const PixelBox all = edges.intersected(into);
+        if (all.empty()) return;
+        unsigned char* first = target.data() + static_cast<size_t>(all.y0 - atY) * static_cast<size_t>(target.stride) +
+                               static_cast<size_t>(all.x0 - atX) * 4;
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, all.x1 - all.x0,
+                                                                       all.y1 - all.y0, target.stride);
+        cairo_surface_set_device_offset(surface, -all.x0, -all.y0);
         drawOn(surface);
         cairo_surface_destroy(surface);
         pictures_.endPass();
@@ -123,7 +129,6 @@ void Renderer::paint(Frame& target, int atX, int atY, const PixelBox& edges, Col
     // only the box is copied. Cairo cuts what it draws at the edge of the surface
     // (an offscreen pass for a faded group is no larger than the clip), which can
     // move a pixel at that edge by one level: out there, it is thrown away.
-    const PixelBox into{atX, atY, atX + target.width, atY + target.height};
     for (const PixelBox& b : *boxes) {
         PixelBox box = b.intersected(edges).intersected(into);
         if (box.empty()) continue;

@@ -65,8 +65,9 @@ private:
     Renderer(PangoTextEngine* text, std::unique_ptr<PangoTextEngine> own);
     using DrawFn = std::function<void(PaintContext&)>;
     // Draws into target, whose pixel (0, 0) is the drawing's pixel (atX, atY), over
-    // background; only inside boxes (the drawing's pixels) when they are given. The
-    // drawing is cut at edges, as a whole drawing on a surface of that box would be.
+    // background: all of edges (the drawing's pixels), or only inside boxes when they
+    // are given. The drawing is cut at edges, as a whole drawing on a surface of that
+    // box would be.
     void paint(Frame& target, int atX, int atY, const PixelBox& edges, Color background,
                const std::vector<PixelBox>* boxes, const LayerCache* layers, const DrawFn& drawTree);
     // The whole tree into frame, only inside clip when one is given.
