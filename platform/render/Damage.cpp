@@ -80,6 +80,7 @@ struct Collector {
     std::vector<DrawnLeaf>& out;
     LayerLeaves* layers;
     bool clipped;  // below a container
+    bool inPass;   // below a faded group drawn offscreen
 
     // context: what the leaves below inherit besides their transform and alpha:
     // the clips around them and the offscreen passes they are drawn in.
@@ -127,9 +128,9 @@ struct Collector {
         if (box.empty()) return;
         std::uint64_t look = mix(mix(mix(ownSignature(obj), m), alpha), context);
         if (turnedClip) {
-            out.push_back({&obj, look, *turnedClip, true});
+            out.push_back({&obj, look, *turnedClip, true, inPass});
         } else {
-            out.push_back({&obj, look, box, !cutSafely(obj, m, extent)});
+            out.push_back({&obj, look, box, !cutSafely(obj, m, extent), inPass});
         }
     }
 
@@ -138,7 +139,10 @@ struct Collector {
             // Drawn opaque offscreen and faded as one: each pixel depends on the
             // group's alpha and on which pass it belongs to.
             context = mix(mix(context, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&g))), alpha);
+            const bool wasInPass = inPass;
+            inPass = true;
             for (const auto& c : g.children()) walk(*c, m, 1, context, clip);
+            inPass = wasInPass;
             return;
         }
         for (const auto& c : g.children()) walk(*c, m, alpha, context, clip);
@@ -150,14 +154,14 @@ struct Collector {
 void collectLeaves(const DisplayObject& root, double pixelScale, const PixelBox& frame, PangoTextEngine& text,
                    std::vector<DrawnLeaf>& out, LayerLeaves* layers) {
     out.clear();
-    Collector c{text, out, layers, false, std::nullopt};
+    Collector c{text, out, layers, false, false, std::nullopt};
     c.walk(root, Matrix::scale(pixelScale, pixelScale), 1, 0, frame);
 }
 
 void collectLayerLeaves(const Group& group, const Matrix& m, PangoTextEngine& text, std::vector<DrawnLeaf>& out) {
     out.clear();
     constexpr int kFar = 1 << 29;
-    Collector c{text, out, nullptr, false, std::nullopt};
+    Collector c{text, out, nullptr, false, false, std::nullopt};
     c.children(group, m, 1, 0, PixelBox{-kFar, -kFar, kFar, kFar});
 }
 

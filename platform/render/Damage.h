@@ -37,6 +37,8 @@ struct DrawnLeaf {
     // the edge of the damage crosses such a leaf, its pixels may come out a level
     // apart from a whole drawing. Damage that touches one covers all of it.
     bool drawnWhole = false;
+    // Drawn in the offscreen pass of a faded group, whose surface cairo cuts at the clip.
+    bool offscreen = false;
 };
 
 // Groups drawn from a layer of their own stand on the frame as one leaf each.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/render/DrawRules.h"
@@ -46,6 +47,7 @@ void LayerCache::release(Layer& layer) {
     layer.drawn.clear();
     layer.box = {};
     layer.check = Check::Unknown;
+    layer.dependent.clear();
 }
 
 void LayerCache::endFrame() {
@@ -99,16 +101,23 @@ std::optional<DrawnLeaf> LayerCache::layerLeaf(const Group& group, const Matrix&
     const PixelBox window{frame.x0 - ix, frame.y0 - iy, frame.x1 - ix, frame.y1 - iy};
     if (!bringUpToDate(layer, group, window)) return std::nullopt;
     if (!faded && layer.check == Check::Unknown) {
-        layer.check = alikeOverWhite(layer, group, nullptr) ? Check::Alike : Check::Differs;
+        layer.check = checkOverWhite(layer, group, nullptr) ? Check::Done : Check::Failed;
     }
-    if (!faded && layer.check == Check::Differs) {
+    if ((!faded && layer.check == Check::Failed) || !dependentDrawnAlike(layer)) {
         // Placing it would blend what lies beneath otherwise than drawing does.
         release(layer);
         layer.refused = true;
         return std::nullopt;
     }
 
-    layer.placement = Placement{&*layer.pixels, layer.box.x0 + ix, layer.box.y0 + iy, alpha};
+    layer.placement.pixels = &*layer.pixels;
+    layer.placement.x = layer.box.x0 + ix;
+    layer.placement.y = layer.box.y0 + iy;
+    layer.placement.alpha = alpha;
+    layer.placement.drawnDirectly.clear();
+    for (const PixelBox& b : layer.dependent) {
+        layer.placement.drawnDirectly.push_back(PixelBox{b.x0 + ix, b.y0 + iy, b.x1 + ix, b.y1 + iy});
+    }
     layer.placedIn = serial_;
     DrawnLeaf leaf;
     leaf.object = &group;
@@ -173,13 +182,14 @@ bool LayerCache::bringUpToDate(Layer& layer, const Group& group, const PixelBox&
     layer.version = ++versions_;
     if (whole) {
         layer.check = Check::Unknown;
-    } else if (layer.check == Check::Alike && !alikeOverWhite(layer, group, &boxes)) {
-        layer.check = Check::Differs;
+        layer.dependent.clear();
+    } else if (layer.check == Check::Done && !checkOverWhite(layer, group, &boxes)) {
+        layer.check = Check::Failed;
     }
     return true;
 }
 
-bool LayerCache::alikeOverWhite(Layer& layer, const Group& group, const std::vector<PixelBox>* boxes) {
+bool LayerCache::checkOverWhite(Layer& layer, const Group& group, const std::vector<PixelBox>* boxes) {
     // The white drawing covers the surfaces the boxes were drawn on, so that each
     // is drawn as it was over transparency.
     PixelBox area = layer.shown;
@@ -192,19 +202,73 @@ bool LayerCache::alikeOverWhite(Layer& layer, const Group& group, const std::vec
     if (area.empty()) return true;
     Frame white(area.x1 - area.x0, area.y1 - area.y0);
     paint_(group, layer.m, white, area.x0, area.y0, layer.shown, kWhite, boxes);
-    const Frame& clear = *layer.pixels;
-    auto alike = [&](const PixelBox& b) {
+    Frame& clear = *layer.pixels;
+    // Pixels that differ, gathered into boxes row by row: a run of them joins the
+    // box that ended on the row above beside it.
+    constexpr int kJoin = 8;
+    std::vector<long> lastRow;
+    const size_t before = layer.dependent.size();
+    auto gather = [&](const PixelBox& b) {
         for (int y = b.y0; y < b.y1; ++y) {
             const uint32_t* overClear = row(clear, y - layer.box.y0) + (b.x0 - layer.box.x0);
             const uint32_t* overWhite = row(white, y - area.y0) + (b.x0 - area.x0);
-            for (int x = 0; x < b.x1 - b.x0; ++x) {
-                if (overClear[x] != 0 && overClear[x] != overWhite[x]) return false;
+            for (int x = 0; x < b.x1 - b.x0;) {
+                if (overClear[x] == 0 || overClear[x] == overWhite[x]) {
+                    ++x;
+                    continue;
+                }
+                int end = x + 1;
+                for (int gap = 0; end < b.x1 - b.x0 && gap <= kJoin; ++end) {
+                    gap = overClear[end] == 0 || overClear[end] == overWhite[end] ? gap + 1 : 0;
+                }
+                PixelBox run{b.x0 + x, y, b.x0 + end, y + 1};
+                bool joined = false;
+                for (size_t i = before; i < layer.dependent.size() && !joined; ++i) {
+                    PixelBox& d = layer.dependent[i];
+                    if (lastRow[i - before] == y - 1 && run.x0 <= d.x1 + kJoin && run.x1 + kJoin >= d.x0) {
+                        d = d.united(run);
+                        lastRow[i - before] = y;
+                        joined = true;
+                    }
+                }
+                if (!joined) {
+                    if (layer.dependent.size() >= kMaxDependentBoxes) return false;
+                    layer.dependent.push_back(run);
+                    lastRow.push_back(y);
+                }
+                x = end;
             }
         }
         return true;
     };
-    if (!boxes) return alike(area);
-    return std::all_of(boxes->begin(), boxes->end(), [&](const PixelBox& b) { return alike(b.intersected(area)); });
+    bool ok = true;
+    if (!boxes) {
+        ok = gather(area);
+    } else {
+        for (const PixelBox& b : *boxes) {
+            ok = ok && gather(b.intersected(area));
+        }
+    }
+    if (!ok) return false;
+    // Left clear, so that placing the layer leaves what lies beneath for the group's own drawing.
+    for (const PixelBox& d : layer.dependent) {
+        PixelBox c = d.intersected(layer.box);
+        for (int y = c.y0; y < c.y1; ++y) {
+            std::memset(clear.data() + static_cast<size_t>(y - layer.box.y0) * static_cast<size_t>(clear.stride) +
+                            static_cast<size_t>(c.x0 - layer.box.x0) * 4,
+                        0, static_cast<size_t>(c.x1 - c.x0) * 4);
+        }
+    }
+    return true;
+}
+
+bool LayerCache::dependentDrawnAlike(const Layer& layer) {
+    // Drawn under a clip of those boxes, such objects could come out otherwise than in a whole drawing.
+    return std::none_of(layer.drawn.begin(), layer.drawn.end(), [&](const DrawnLeaf& leaf) {
+        return (leaf.drawnWhole || leaf.offscreen) &&
+               std::any_of(layer.dependent.begin(), layer.dependent.end(),
+                           [&](const PixelBox& d) { return !leaf.box.intersected(d).empty(); });
+    });
 }
 
 }  // namespace platform

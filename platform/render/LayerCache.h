@@ -10,10 +10,13 @@
 // A layer is placed only where that gives the very pixels drawing the group would:
 //   - at whole-pixel offsets from where it was drawn, the group's transform
 //     otherwise the same;
-//   - at full opacity, only when no pixel of it depends on what lies beneath: each
-//     is drawn over a transparent and over a white background, and must come out
-//     untouched or alike. Blending gives each channel a value that grows with the
-//     one beneath it, so alike over both means alike over anything between;
+//   - at full opacity, for the pixels that do not depend on what lies beneath:
+//     each is drawn over a transparent and over a white background, and must come
+//     out untouched or alike. Blending gives each channel a value that grows with
+//     the one beneath it, so alike over both means alike over anything between.
+//     The few others (the soft edge of a picture over nothing) are left clear in
+//     the layer and the group is drawn there object by object, over what lies
+//     beneath, when no object there is drawn otherwise when cut;
 //   - faded, always: a faded group is drawn offscreen from transparency and then
 //     blended as one picture, which is what placing its layer does.
 // Layers that a frame did not place are let go at its end, so a layer lives as
@@ -53,11 +56,13 @@ public:
     // Lets go the layers this frame did not meet.
     void endFrame();
 
-    // Where this frame places group's layer: its pixels, its frame position and alpha.
+    // Where this frame places group's layer: its pixels, its frame position and
+    // alpha, and the boxes (frame pixels) where the group is drawn object by object.
     struct Placement {
         const Frame* pixels = nullptr;
         int x = 0, y = 0;
         double alpha = 1;
+        std::vector<PixelBox> drawnDirectly;
     };
     // nullptr when this frame draws group object by object.
     const Placement* placed(const Group& group) const;
@@ -67,9 +72,11 @@ public:
 
     // Past this share of a layer, what changed in it is drawn as the whole layer.
     static constexpr double kFullRedrawShare = 0.5;
+    // Past this many boxes of pixels that depend on what lies beneath, a layer is not placed at full opacity.
+    static constexpr size_t kMaxDependentBoxes = 32;
 
 private:
-    enum class Check { Unknown, Alike, Differs };
+    enum class Check { Unknown, Done, Failed };
     struct Layer {
         WeakRef<Group> group;
         Matrix m;      // the group's transform, less its whole-pixel translation
@@ -79,7 +86,8 @@ private:
         std::vector<DrawnLeaf> drawn;
         std::uint64_t version = 0;
         Check check = Check::Unknown;
-        bool refused = false;  // a pixel depends on the background: drawn object by object
+        std::vector<PixelBox> dependent;  // pixels that depend on what lies beneath, left clear
+        bool refused = false;             // drawn object by object while marked
         long seen = 0;
         Placement placement;
         long placedIn = 0;
@@ -88,9 +96,12 @@ private:
     // Draws what changed or came into view since the layer was drawn, or all it
     // shows of the group through window (the frame, in m's pixels); false when it cannot.
     bool bringUpToDate(Layer& layer, const Group& group, const PixelBox& window);
-    // Whether the pixels of boxes (all it shows when nullptr), as last drawn, come out
-    // alike over a white background.
-    bool alikeOverWhite(Layer& layer, const Group& group, const std::vector<PixelBox>* boxes);
+    // Adds to the layer's dependent boxes the pixels of boxes (all it shows when
+    // nullptr), as last drawn, that come out otherwise over a white background, and
+    // clears them; false when they are too many.
+    bool checkOverWhite(Layer& layer, const Group& group, const std::vector<PixelBox>* boxes);
+    // Whether the group can be drawn object by object in the dependent boxes alone.
+    static bool dependentDrawnAlike(const Layer& layer);
     void release(Layer& layer);
 
     PangoTextEngine& text_;

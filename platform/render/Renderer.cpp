@@ -155,12 +155,14 @@ void Renderer::paint(Frame& target, int atX, int atY, const PixelBox& edges, Col
     pictures_.endPass();
 }
 
-void Renderer::placeLayer(PaintContext& pc, const LayerCache::Placement& layer) {
+void Renderer::placeLayer(PaintContext& pc, const Group& group, const LayerCache::Placement& layer) {
     Frame& pixels = const_cast<Frame&>(*layer.pixels);  // only read: cairo takes a mutable pointer
     cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, pixels.width,
                                                                    pixels.height, pixels.stride);
     cairo_t* cr = pc.cr;
     cairo_save(cr);
+    cairo_matrix_t groupMatrix;
+    cairo_get_matrix(cr, &groupMatrix);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, surface, layer.x, layer.y);
     if (layer.alpha < 1) {
@@ -168,8 +170,21 @@ void Renderer::placeLayer(PaintContext& pc, const LayerCache::Placement& layer) 
     } else {
         cairo_paint(cr);
     }
-    cairo_restore(cr);
     cairo_surface_destroy(surface);
+    if (!layer.drawnDirectly.empty()) {
+        // The layer is clear there: the group is drawn over what lies beneath, as a
+        // whole drawing would (faded, through an offscreen pass of its own).
+        for (const PixelBox& b : layer.drawnDirectly) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+        cairo_clip(cr);
+        cairo_set_matrix(cr, &groupMatrix);
+        if (layer.alpha < 1) cairo_push_group(cr);
+        drawChildren(pc, group, 1);
+        if (layer.alpha < 1) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, layer.alpha);
+        }
+    }
+    cairo_restore(cr);
 }
 
 void Renderer::draw(PaintContext& pc, const DisplayObject& obj, double inheritedAlpha) {
@@ -198,7 +213,7 @@ void Renderer::draw(PaintContext& pc, const DisplayObject& obj, double inherited
             const auto& group = static_cast<const Group&>(obj);
             const LayerCache::Placement* layer = pc.layers ? pc.layers->placed(group) : nullptr;
             if (layer) {
-                placeLayer(pc, *layer);
+                placeLayer(pc, group, *layer);
             } else {
                 drawChildren(pc, group, alpha);
             }

@@ -75,7 +75,7 @@ private:
                    const std::vector<PixelBox>* clip, const LayerCache* layers);
     void draw(PaintContext& pc, const DisplayObject& obj, double inheritedAlpha);
     void drawChildren(PaintContext& pc, const Group& group, double alpha);
-    void placeLayer(PaintContext& pc, const LayerCache::Placement& layer);
+    void placeLayer(PaintContext& pc, const Group& group, const LayerCache::Placement& layer);
 
     std::unique_ptr<PangoTextEngine> ownText_;
     PangoTextEngine* text_;

@@ -23,14 +23,20 @@ struct Screen {
 
 // A screen of every kind of object: a background (of the given opacity), a
 // gradient card, a text, a see-through dot over the card, a line, a polygon, a
-// picture, a tinted icon and a faded group of two overlapping boxes.
-Screen makeScreen(Tree& t, double backgroundAlpha, Color tone) {
+// picture, a tinted icon and a faded group of two overlapping boxes; and, when
+// asked, a band past its right side whose edge falls inside a pixel.
+Screen makeScreen(Tree& t, double backgroundAlpha, Color tone, bool softEdge = false) {
     Screen s;
     s.view = t.display.newGroup(nullptr);
     s.view->drawAsLayer = true;
     s.background = t.display.newRect(s.view, 0, 0, kScreenW, kScreenH);
     s.background->anchorX = s.background->anchorY = 0;
     s.background->setFillColor({tone.r, tone.g, tone.b, backgroundAlpha});
+    if (softEdge) {
+        Rect* band = t.display.newRect(s.view, 58, 0, 2.75, kScreenH);
+        band->anchorX = band->anchorY = 0;
+        band->setFillColor({0.3, 0.3, 0.3, 1});
+    }
     RoundedRect* card = t.display.newRoundedRect(s.view, 30, 30, 50, 30, 6);
     card->setFillGradient({0.9, 0.5, 0.2, 1}, {0.2, 0.4, 0.9, 1});
     card->strokeWidth = 1;
@@ -80,28 +86,32 @@ double slideOffset(int step, int steps) {
 }  // namespace
 
 // The old screen leaves to the left as the new one comes in from the right, as a
-// scene slide does. Opaque screens are placed from their layers; see-through ones
-// blend what is beneath otherwise and are drawn object by object; faded ones are
-// placed from their layers again.
+// scene slide does. Opaque screens are placed from their layers, drawn object by
+// object only where a soft edge blends with what lies beneath; see-through ones
+// blend what is beneath otherwise all over and are drawn object by object; faded
+// ones are placed from their layers again.
 TEST(LayerCache, ASlideFrameFromLayersIsTheFrameDrawnFromScratch) {
     struct Case {
         const char* name;
         double backgroundAlpha;
         double viewAlpha;
+        bool softEdge;
         bool placed;
     };
     const Case cases[] = {
-        {"opaque screens", 1, 1, true},
-        {"see-through screens", 0.5, 1, false},
-        {"faded see-through screens", 0.5, 0.7, true},
+        {"opaque screens", 1, 1, false, true},
+        {"opaque screens with a soft edge past them, drawn there object by object", 1, 1, true, true},
+        {"see-through screens", 0.5, 1, false, false},
+        {"faded see-through screens", 0.5, 0.7, false, true},
+        {"faded screens with a soft edge", 1, 0.7, true, true},
     };
     constexpr int kSteps = 24;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Tree t;
         writePictures(t);
-        Screen old = makeScreen(t, c.backgroundAlpha, {0.95, 0.9, 0.8, 1});
-        Screen next = makeScreen(t, c.backgroundAlpha, {0.8, 0.9, 0.95, 1});
+        Screen old = makeScreen(t, c.backgroundAlpha, {0.95, 0.9, 0.8, 1}, c.softEdge);
+        Screen next = makeScreen(t, c.backgroundAlpha, {0.8, 0.9, 0.95, 1}, c.softEdge);
         old.view->alpha = next.view->alpha = c.viewAlpha;
         next.view->x = kScreenW;
         ASSERT_TRUE(t.updateMatchesScratch(0, 0));
@@ -113,6 +123,11 @@ TEST(LayerCache, ASlideFrameFromLayersIsTheFrameDrawnFromScratch) {
             if (step < kSteps) {
                 EXPECT_EQ(t.retained.layers().placed(*old.view) != nullptr, c.placed) << "step " << step;
                 EXPECT_EQ(t.retained.layers().placed(*next.view) != nullptr, c.placed) << "step " << step;
+                // The old screen's soft edge is on the frame all along; faded, the
+                // layer is blended as a whole and nothing in it depends on what lies beneath.
+                if (const LayerCache::Placement* p = t.retained.layers().placed(*old.view)) {
+                    EXPECT_EQ(p->drawnDirectly.empty(), !c.softEdge || c.viewAlpha < 1) << "step " << step;
+                }
             }
         }
         // Between whole pixels the screens are drawn object by object.
