@@ -30,3 +30,11 @@ function(valdoria_use_headers target scope pkg_target)
     target_include_directories(${target} SYSTEM ${scope} ${dirs})
   endif()
 endfunction()
+
+# Both of the above for a library that <target> opens itself: its headers, and the
+# soname it opens by as the compile definition <define>.
+function(valdoria_open_when_needed target scope prefix name define)
+  valdoria_use_headers(${target} ${scope} PkgConfig::${prefix})
+  valdoria_soname(soname ${prefix} ${name})
+  target_compile_definitions(${target} PRIVATE ${define}="${soname}")
+endfunction()

@@ -68,6 +68,32 @@ S* scene(platform::Driver& d, const char* name) {
     return dynamic_cast<S*>(d.system().scenes().getScene(name));
 }
 
+// Times a screen's first page up to the drawn frame that shows it ("median_ms"), then,
+// apart, the rest of its list read and merged under the drawn rows up to the next frame
+// ("rest_median_ms"); each iteration reads the page again with drawPage.
+template <class Screen, class DrawPage, class CountRest>
+void timePageThenRest(benchmark::State& state, platform::Driver& driver, Screen& screen, DrawPage drawPage,
+                      CountRest countRest) {
+    std::vector<double> times, rest;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        drawPage();
+        benchmark::DoNotOptimize(driver.snapshot());
+        const double ms = msSince(start);
+        times.push_back(ms);
+        state.SetIterationTime(ms / 1000);
+        state.counters["pageRows"] = static_cast<double>(screen.itemTable->size());
+        const auto restStart = Clock::now();
+        screen.readRest();
+        driver.advance(0);
+        benchmark::DoNotOptimize(driver.snapshot());
+        rest.push_back(msSince(restStart));
+        countRest();
+    }
+    benchruns::reportMedian(state, times);
+    benchruns::reportMedian(state, rest, "rest_median_ms");
+}
+
 valdoria::AroundMe* openAroundMe(platform::Driver& driver) {
     valdoria::goToScreen(driver.system().scenes(), valdoria::AroundMe::kSceneName, platform::SceneOptions{"", 0, nullptr});
     driver.idle();
@@ -83,26 +109,16 @@ valdoria::AroundMe* openAroundMe(platform::Driver& driver) {
 void BM_AroundMeLargestRadiusToFirstFrame(benchmark::State& state) {
     static auto driver = bootGuide();
     static valdoria::AroundMe* screen = openAroundMe(*driver);
-    std::vector<double> times, rest;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        screen->doFirstPageQuery();
-        screen->onBuildResultList();
-        benchmark::DoNotOptimize(driver->snapshot());
-        const double ms = msSince(start);
-        times.push_back(ms);
-        state.SetIterationTime(ms / 1000);
-        state.counters["pageRows"] = static_cast<double>(screen->itemTable->size());
-        const auto restStart = Clock::now();
-        screen->readRest();
-        driver->advance(0);
-        benchmark::DoNotOptimize(driver->snapshot());
-        rest.push_back(msSince(restStart));
-        state.counters["places"] = static_cast<double>(screen->itemTable->size());
-        state.counters["events"] = static_cast<double>(screen->eventTable->size());
-    }
-    benchruns::reportMedian(state, times);
-    benchruns::reportMedian(state, rest, "rest_median_ms");
+    timePageThenRest(
+        state, *driver, *screen,
+        [] {
+            screen->doFirstPageQuery();
+            screen->onBuildResultList();
+        },
+        [&] {
+            state.counters["places"] = static_cast<double>(screen->itemTable->size());
+            state.counters["events"] = static_cast<double>(screen->eventTable->size());
+        });
 }
 BENCHMARK(BM_AroundMeLargestRadiusToFirstFrame)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
@@ -123,25 +139,13 @@ valdoria::MainSearch* openSearch(platform::Driver& driver) {
 void BM_SearchKeystrokeToRedrawnList(benchmark::State& state) {
     static auto driver = bootGuide();
     static valdoria::MainSearch* screen = openSearch(*driver);
-    std::vector<double> times, rest;
-    for (auto _ : state) {
-        screen->text = std::string(kTyped) + kKey;
-        const auto start = Clock::now();
-        screen->onUpdateList();
-        benchmark::DoNotOptimize(driver->snapshot());
-        const double ms = msSince(start);
-        times.push_back(ms);
-        state.SetIterationTime(ms / 1000);
-        state.counters["pageRows"] = static_cast<double>(screen->itemTable->size());
-        const auto restStart = Clock::now();
-        screen->readRest();
-        driver->advance(0);
-        benchmark::DoNotOptimize(driver->snapshot());
-        rest.push_back(msSince(restStart));
-        state.counters["rows"] = static_cast<double>(screen->itemTable->size());
-    }
-    benchruns::reportMedian(state, times);
-    benchruns::reportMedian(state, rest, "rest_median_ms");
+    timePageThenRest(
+        state, *driver, *screen,
+        [] {
+            screen->text = std::string(kTyped) + kKey;
+            screen->onUpdateList();
+        },
+        [&] { state.counters["rows"] = static_cast<double>(screen->itemTable->size()); });
 }
 BENCHMARK(BM_SearchKeystrokeToRedrawnList)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
