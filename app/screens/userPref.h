@@ -16,7 +16,7 @@
 #include "app/screens/Screen.h"
 
 namespace platform {
-class ImageSheet;
+struct ImageSheet;
 class ScrollView;
 }  // namespace platform
 
