@@ -32,11 +32,16 @@ void bullet(cairo_t* cr, double side) {
     cairo_stroke(cr);
 }
 
-// A chevron pointing left; the forward button shows it turned.
-void arrow(cairo_t* cr, double side) {
-    cairo_set_line_width(cr, side * 0.12);
+// The stroke the line pictures share: round ends and corners, as a pen draws.
+void roundPen(cairo_t* cr, double width) {
+    cairo_set_line_width(cr, width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+}
+
+// A chevron pointing left; the forward button shows it turned.
+void arrow(cairo_t* cr, double side) {
+    roundPen(cr, side * 0.12);
     cairo_move_to(cr, side * 0.62, side * 0.2);
     cairo_line_to(cr, side * 0.32, side * 0.5);
     cairo_line_to(cr, side * 0.62, side * 0.8);
@@ -84,9 +89,7 @@ void checkBox(cairo_t* cr, double side) {
 
 void checkBoxTicked(cairo_t* cr, double side) {
     checkBox(cr, side);
-    cairo_set_line_width(cr, side * 0.12);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    roundPen(cr, side * 0.12);
     cairo_move_to(cr, side * 0.3, side * 0.52);
     cairo_line_to(cr, side * 0.45, side * 0.67);
     cairo_line_to(cr, side * 0.72, side * 0.36);
@@ -95,9 +98,7 @@ void checkBoxTicked(cairo_t* cr, double side) {
 
 // A chevron pointing down, at something below it.
 void arrowDown(cairo_t* cr, double side) {
-    cairo_set_line_width(cr, side * 0.12);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    roundPen(cr, side * 0.12);
     cairo_move_to(cr, side * 0.2, side * 0.38);
     cairo_line_to(cr, side * 0.5, side * 0.68);
     cairo_line_to(cr, side * 0.8, side * 0.38);
@@ -164,9 +165,7 @@ void turnSign(cairo_t* cr, double side) {
 // A location pin struck through, for a device without a position fix.
 void noFix(cairo_t* cr, double side) {
     const double c = side / 2, r = side * 0.2, headY = side * 0.4, tipY = side * 0.88;
-    cairo_set_line_width(cr, side * 0.07);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    roundPen(cr, side * 0.07);
     // The head's arc runs over the top between the two points where the sides leave it.
     const double spread = M_PI / 5;
     cairo_arc(cr, c, headY, r, M_PI - spread, 2 * M_PI + spread);
@@ -182,9 +181,7 @@ void noFix(cairo_t* cr, double side) {
 
 // A bed seen from the side, for booking a place to stay.
 void bed(cairo_t* cr, double side) {
-    cairo_set_line_width(cr, side * 0.08);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    roundPen(cr, side * 0.08);
     // Headboard and frame down to the legs.
     cairo_move_to(cr, side * 0.12, side * 0.22);
     cairo_line_to(cr, side * 0.12, side * 0.8);
