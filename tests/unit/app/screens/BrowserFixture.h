@@ -65,14 +65,7 @@ protected:
         settle();
     }
     // Every row's item id, in row order (the show-more row leaves none).
-    std::vector<std::string> rowIds() {
-        std::vector<std::string> ids;
-        valdoria::ItemListView* list = browser()->listView();
-        for (size_t i = 1; list && i <= list->getNumRows(); ++i) {
-            if (auto pos = list->itemAt(i)) ids.push_back((*browser()->itemTable)[*pos - 1].id);
-        }
-        return ids;
-    }
+    std::vector<std::string> rowIds() { return home_test::listedIds(browser()->listView()); }
 };
 
 }  // namespace browser_test

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Guide.h"
+#include "app/render/renderLists.h"
 #include "app/screens/home.h"
 #include "platform/host/Flow.h"
 #include "platform/render/Frame.h"
@@ -33,6 +34,15 @@ inline const fs::path kFlows = fs::path(VALDORIA_SOURCE_DIR) / "tests/unit/app/s
 inline const fs::path kReferences = fs::path(VALDORIA_SOURCE_DIR) / "tests/e2e/reference";
 // Share of pixels allowed to differ beyond the channel threshold (anti-aliasing noise).
 inline constexpr double kMaxDifferingShare = 0.002;
+
+// The item ids a list shows, in row order (the show-more row has none); none without a list.
+inline std::vector<std::string> listedIds(const valdoria::ItemListView* list) {
+    std::vector<std::string> ids;
+    for (size_t i = 1; list && i <= list->getNumRows(); ++i) {
+        if (auto at = list->itemAt(i)) ids.push_back((*list->listParams().itemTable)[*at - 1].id);
+    }
+    return ids;
+}
 
 struct Boot {
     std::string language = "fr";

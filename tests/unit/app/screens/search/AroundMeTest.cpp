@@ -151,13 +151,7 @@ TEST_F(AroundMeTest, TheFirstPageIsDrawnBeforeTheRestAndTheRestComesUnderIt) {
         if (valdoria::RenderLists::codeListContains(row.eCat, "n")) tab.push_back(row);
     const size_t page = valdoria::ItemListView::kPageSize;
     ASSERT_GT(tab.size(), 2 * page) << "the list fills pages";
-    auto shown = [&] {
-        std::vector<std::string> ids;
-        valdoria::ItemListView* list = a.listView();
-        for (size_t i = 1; list && i <= list->getNumRows(); ++i)
-            if (auto at = list->itemAt(i)) ids.push_back((*list->listParams().itemTable)[*at - 1].id);
-        return ids;
-    };
+    auto shown = [&] { return home_test::listedIds(a.listView()); };
     auto idsOf = [](const std::vector<valdoria::PoiRow>& rows, size_t from, size_t to) {
         std::vector<std::string> ids;
         for (size_t i = from; i < std::min(to, rows.size()); ++i) ids.push_back(rows[i].id);

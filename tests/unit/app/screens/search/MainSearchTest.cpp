@@ -265,13 +265,7 @@ TEST_F(MainSearchTest, ANamesFirstPageIsDrawnBeforeTheRestAndTheRestComesUnderIt
     valdoria::sortNearestFirst(whole, *guide().gpsLib, guide().gpsLib->curLat, guide().gpsLib->curLon);
     const size_t page = valdoria::ItemListView::kPageSize;
     ASSERT_GT(whole.size(), 2 * page) << "the list fills pages";
-    auto shown = [&] {
-        std::vector<std::string> out;
-        valdoria::ItemListView* list = s.resultList();
-        for (size_t i = 1; list && i <= list->getNumRows(); ++i)
-            if (auto at = list->itemAt(i)) out.push_back((*list->listParams().itemTable)[*at - 1].id);
-        return out;
-    };
+    auto shown = [&] { return home_test::listedIds(s.resultList()); };
     std::vector<std::string> head;
     for (size_t i = 0; i < page; ++i) head.push_back(whole[i].id);
 
